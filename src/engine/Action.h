@@ -1,0 +1,35 @@
+#pragma once
+// The base of every timed effect on a node. Time is kept in double seconds and
+// each step reports the part of its dt it did not use, so a sequence hands the
+// rest of a frame to its next step and long chains keep exact time.
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+ public:
+  static constexpr int kInvalidTag = -1;
+
+  // Binds the action to its target and resets its clock; may be called again to restart.
+  virtual void startWithTarget(Node* target);
+  // Called once when the action leaves the action manager (finished or stopped).
+  virtual void stop();
+  virtual bool isDone() const = 0;
+  // Advances by dt seconds; returns the time left over once the action has
+  // finished within this step (0 while it still runs).
+  virtual double step(double dt) = 0;
+
+  Node* getTarget() const { return target_; }
+  Node* getOriginalTarget() const { return originalTarget_; }
+  int getTag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+
+ protected:
+  Node* target_ = nullptr;          // not retained: the action manager retains it
+  Node* originalTarget_ = nullptr;
+  int tag_ = kInvalidTag;
+};
+
+}  // namespace engine

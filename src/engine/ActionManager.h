@@ -1,0 +1,41 @@
+#pragma once
+// Runs every node's actions once per frame. Actions and their targets are
+// retained while they run, so an action may remove or stop its own node.
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+ public:
+  static ActionManager& shared();
+
+  void addAction(Action* action, Node* target, bool paused);
+  void removeAction(Action* action);
+  void removeActionByTag(int tag, Node* target);
+  void removeAllActionsFromTarget(Node* target);
+  Action* getActionByTag(int tag, const Node* target) const;
+  size_t numberOfRunningActionsInTarget(const Node* target) const;
+  void pauseTarget(Node* target);
+  void resumeTarget(Node* target);
+
+  // Steps every unpaused action by dt seconds; finished actions are stopped and removed.
+  void update(double dt);
+  // Drops everything (tests, shutdown).
+  void reset();
+
+  size_t totalRunningActions() const;
+
+ private:
+  struct Entry;
+  Entry* find(const Node* target) const;
+  void compact();
+
+  std::vector<Entry*> entries_;
+  int updating_ = 0;
+};
+
+}  // namespace engine

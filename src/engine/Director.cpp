@@ -1,0 +1,144 @@
+#include "engine/Director.h"
+
+#include "engine/ActionManager.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/KeypadDispatcher.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/TransitionFade.h"
+
+namespace engine {
+
+Director& Director::shared() {
+  static Director director;
+  return director;
+}
+
+Director::Director() {
+  Scheduler::shared().setSystemUpdate([](float dt) { ActionManager::shared().update(dt); });
+}
+
+TouchDispatcher& Director::touchDispatcher() {
+  static TouchDispatcher dispatcher;
+  return dispatcher;
+}
+
+KeypadDispatcher& Director::keypadDispatcher() {
+  static KeypadDispatcher dispatcher;
+  return dispatcher;
+}
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) return;
+  if (runningScene_) {
+    replaceScene(scene);
+    return;
+  }
+  ended_ = false;
+  scene->retain();
+  runningScene_ = scene;
+  scene->onEnter();
+  scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!scene) return;
+  if (!runningScene_) {
+    runWithScene(scene);
+    return;
+  }
+  assignRetained(nextScene_, scene);
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float duration) {
+  TransitionFade* fade = TransitionFade::create(duration, scene);
+  if (!fade) return;
+  Scene* outgoing = runningScene_;
+  // A fade started during a fade continues from the scene that was fading in.
+  if (auto* current = dynamic_cast<TransitionFade*>(runningScene_)) outgoing = current->incomingScene();
+  fade->setOutgoingScene(outgoing);
+  replaceScene(fade);
+}
+
+bool Director::isInTransition() const { return dynamic_cast<TransitionFade*>(runningScene_) != nullptr; }
+
+void Director::setNextScene() {
+  Scene* old = runningScene_;
+  Scene* next = nextScene_;
+  nextScene_ = nullptr;
+
+  auto* oldFade = dynamic_cast<TransitionFade*>(old);
+  auto* newFade = dynamic_cast<TransitionFade*>(next);
+  // The scene a fade brought in is already running; the scene a fade takes out
+  // keeps running until that fade ends.
+  const bool nextAlreadyEntered = oldFade && oldFade->incomingScene() == next;
+  const bool oldHandedToFade = newFade && newFade->outgoingScene() == old;
+
+  runningScene_ = next;
+  if (old) {
+    if (!oldHandedToFade) {
+      old->onExitTransitionDidStart();
+      old->onExit();
+      old->cleanup();
+    }
+    old->release();
+  }
+  if (!nextAlreadyEntered) {
+    next->onEnter();
+    if (!newFade) next->onEnterTransitionDidFinish();
+  }
+}
+
+void Director::end() {
+  ended_ = true;
+  if (nextScene_) {
+    nextScene_->release();
+    nextScene_ = nullptr;
+  }
+  if (Scene* scene = runningScene_) {
+    runningScene_ = nullptr;
+    if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
+      fade->incomingScene()->onExit();
+      fade->incomingScene()->cleanup();
+    }
+    scene->onExitTransitionDidStart();
+    scene->onExit();
+    scene->cleanup();
+    scene->release();
+  }
+  touchDispatcher().setDispatchEvents(true);
+}
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+
+void Director::tick(double dt) {
+  ++frames_;
+  lastDelta_ = dt;
+  NotificationCenter::shared().deliverQueued();
+  if (!paused_) Scheduler::shared().update(static_cast<float>(dt));
+  if (nextScene_) setNextScene();
+}
+
+void Director::render(Renderer& renderer) {
+  if (runningScene_) runningScene_->visit(renderer, AffineTransform::identity());
+}
+
+void Director::endFrame() { AutoreleasePool::shared().drain(); }
+
+void Director::reset() {
+  end();
+  ActionManager::shared().reset();
+  Scheduler::shared().reset();
+  AutoreleasePool::shared().drain();
+  paused_ = false;
+  animating_ = true;
+  ended_ = false;
+  frames_ = 0;
+  lastDelta_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,291 @@
+#include "app/SQLiteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+
+#include "app/OSHelper.h"
+#include "engine/Log.h"
+
+namespace {
+
+const char* const kCreateVar =
+    "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR);";
+const char* const kCreateLevel =
+    "CREATE TABLE level (id VARCHAR, mode VARCHAR NOT NULL DEFAULT medium, time INTEGER, "
+    "stars INTEGER, score INTEGER, PRIMARY KEY(id, mode));";
+
+// One lock for every connection in the process. Not recursive: an operation
+// made of several statements takes it once per statement.
+std::mutex& storeMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+const char* errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "database is not open"; }
+
+// A prepared statement that is finalised whichever way its scope is left.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+    }
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { sqlite3_finalize(stmt_); }
+
+  bool prepared() const { return stmt_ != nullptr; }
+
+  void bindText(int index, const std::string& text) {
+    check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                            SQLITE_TRANSIENT));
+  }
+  void bindInt(int index, int value) { check(sqlite3_bind_int(stmt_, index, value)); }
+
+  // SQLITE_ROW, SQLITE_DONE or an error code; a failed bind is reported here
+  // so the statement never runs with a missing value.
+  int step() { return bindError_ != SQLITE_OK ? bindError_ : sqlite3_step(stmt_); }
+
+  int columnInt(int column) { return sqlite3_column_int(stmt_, column); }
+  bool columnText(int column, std::string& out) {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    if (!text) return false;
+    out.assign(reinterpret_cast<const char*>(text),
+               static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    return true;
+  }
+
+ private:
+  void check(int result) {
+    if (result != SQLITE_OK && bindError_ == SQLITE_OK) bindError_ = result;
+  }
+
+  sqlite3_stmt* stmt_ = nullptr;
+  int bindError_ = SQLITE_OK;
+};
+
+// Leading digits as atoi reads them ("1.9" gives 1, "abc" gives 0), clamped to int.
+int decodeInt(const std::string& text) {
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+float decodeFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+
+bool decodeBool(const std::string& text) {
+  return !(text.empty() || text == "0" || text == "false");
+}
+
+}  // namespace
+
+SQLiteDatabase::SQLiteDatabase() {
+  // Construct the lock before any store is complete, so it outlives the store
+  // owned by the global game record.
+  storeMutex();
+}
+
+SQLiteDatabase::~SQLiteDatabase() {
+  saves_.waitAll();
+  close();
+}
+
+void SQLiteDatabase::close() {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool SQLiteDatabase::execute(const char* sql) {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  Statement statement(db_, sql);
+  return statement.prepared() && statement.step() == SQLITE_DONE;
+}
+
+void SQLiteDatabase::Init() {
+  if (db_) {
+    // Opened again: let the saves on the old connection finish first.
+    saves_.waitAll();
+    close();
+  }
+  const std::string path = OSHelper::getDatabasePath() + "game.db";
+  engine::log("Database path: %s", path.c_str());
+
+  bool opened = false;
+  {
+    std::lock_guard<std::mutex> lock(storeMutex());
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+        SQLITE_OK) {
+      db_ = db;
+      opened = true;
+    } else {
+      // A failed open still allocates a handle that must be given back.
+      sqlite3_close_v2(db);
+    }
+  }
+  if (!opened) {
+    engine::log("Unable to open database!");
+    return;
+  }
+  _CheckTables();
+}
+
+bool SQLiteDatabase::VarExist(const std::string& name) {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  Statement statement(db_, "SELECT value FROM var WHERE name = ?");
+  if (!statement.prepared()) {
+    engine::log("Error in VarExist: '%s'", errorText(db_));
+    return false;
+  }
+  statement.bindText(1, name);
+  return statement.step() == SQLITE_ROW;
+}
+
+void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  Statement statement(db_, "REPLACE INTO var(name, value) VALUES(?, ?)");
+  if (!statement.prepared()) return;
+  statement.bindText(1, name);
+  statement.bindText(2, value);
+  if (statement.step() != SQLITE_DONE) engine::log("Error in SetVar: '%s'", errorText(db_));
+}
+
+void SQLiteDatabase::SetVarAsInt(const std::string& name, int value) {
+  SetVar(name, string_format("%d", value));
+}
+
+void SQLiteDatabase::SetVarAsBool(const std::string& name, bool value) {
+  SetVar(name, value ? "true" : "false");
+}
+
+void SQLiteDatabase::SetVarAsFloat(const std::string& name, float value) {
+  SetVar(name, string_format("%f", value));
+}
+
+std::string SQLiteDatabase::GetVar(const std::string& name, const std::string& defaultValue) {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  Statement statement(db_, "SELECT value FROM var WHERE name = ?");
+  if (!statement.prepared()) {
+    engine::log("Error in GetVar: '%s'", errorText(db_));
+    return defaultValue;
+  }
+  statement.bindText(1, name);
+  std::string value;
+  if (statement.step() == SQLITE_ROW && statement.columnText(0, value)) return value;
+  return defaultValue;
+}
+
+int SQLiteDatabase::GetVarAsInt(const std::string& name, int defaultValue) {
+  return decodeInt(GetVar(name, string_format("%d", defaultValue)));
+}
+
+bool SQLiteDatabase::GetVarAsBool(const std::string& name, bool defaultValue) {
+  return decodeBool(GetVar(name, defaultValue ? "true" : "false"));
+}
+
+float SQLiteDatabase::GetVarAsFloat(const std::string& name, float defaultValue) {
+  return decodeFloat(GetVar(name, string_format("%f", defaultValue)));
+}
+
+void SQLiteDatabase::SetLevelData(const std::string& id, const std::string& mode, int time,
+                                  int stars, int score) {
+  // Held across the read and the write, so two saves of one level cannot
+  // interleave and lose the better result.
+  std::lock_guard<std::mutex> lock(storeMutex());
+  {
+    Statement select(db_, "SELECT score, stars FROM level WHERE id = ? AND mode = ?");
+    if (!select.prepared()) {
+      engine::log("Error while selecting data. '%s'", errorText(db_));
+    } else {
+      select.bindText(1, id);
+      select.bindText(2, mode);
+      if (select.step() == SQLITE_ROW) {
+        score = std::max(score, select.columnInt(0));
+        stars = std::max(stars, select.columnInt(1));
+      }
+    }
+  }
+  Statement replace(db_, "REPLACE INTO level(id, mode, time, stars, score) VALUES(?, ?, ?, ?, ?)");
+  bool done = false;
+  if (replace.prepared()) {
+    replace.bindText(1, id);
+    replace.bindText(2, mode);
+    replace.bindInt(3, time);
+    replace.bindInt(4, stars);
+    replace.bindInt(5, score);
+    done = replace.step() == SQLITE_DONE;
+  }
+  if (!done) engine::log("Error while replacing data. '%s'", errorText(db_));
+}
+
+int SQLiteDatabase::GetLevelStarCount(const std::string& id, const std::string& mode) {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  Statement statement(db_, "SELECT stars FROM level WHERE id = ? AND mode = ?");
+  if (!statement.prepared()) {
+    engine::log("Error while selecting data: '%s'", errorText(db_));
+    return 0;
+  }
+  statement.bindText(1, id);
+  statement.bindText(2, mode);
+  return statement.step() == SQLITE_ROW ? statement.columnInt(0) : 0;
+}
+
+bool SQLiteDatabase::IsLevelCompleted(const std::string& id, const std::string& mode) {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  Statement statement(db_, "SELECT id FROM level WHERE id = ? AND mode = ? AND time <> -1 LIMIT 1");
+  if (!statement.prepared()) return false;
+  statement.bindText(1, id);
+  statement.bindText(2, mode);
+  return statement.step() == SQLITE_ROW;
+}
+
+void SQLiteDatabase::Reset() {
+  execute("DELETE FROM level;");
+  execute("DROP TABLE var;");
+  _CheckTables();
+}
+
+bool SQLiteDatabase::_TableIsMissing(const std::string& name) {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  Statement statement(db_, "SELECT name FROM sqlite_master WHERE name = ?");
+  if (!statement.prepared()) return true;
+  statement.bindText(1, name);
+  return statement.step() != SQLITE_ROW;
+}
+
+void SQLiteDatabase::_CheckTables() {
+  if (_TableIsMissing("var") && execute(kCreateVar)) {
+    SetVar("database_version", "1.0.0.1");
+    SetVarAsInt("atoms", 300);
+  }
+  if (_TableIsMissing("level")) execute(kCreateLevel);
+}
+
+void SQLiteDatabase::SaveLevelResult(const std::string& id, const std::string& mode, int time,
+                                     int stars, int score, int atoms, bool unseen) {
+  SetLevelData(id, mode, time, stars, score);
+  SetVarAsInt("atoms", atoms);
+  if (unseen) {
+    const std::string key = string_format("level_%s_unseen", id.c_str());
+    if (!GetVarAsBool(key, false)) {
+      SetVarAsBool(key, true);
+      SetVarAsInt("level_unseen_count", GetVarAsInt("level_unseen_count", 0) + 1);
+    }
+  }
+}
+
+void SQLiteDatabase::SaveLevelResultAsync(const std::string& id, const std::string& mode,
+                                          int time, int stars, int score, int atoms,
+                                          bool unseen) {
+  saves_.start([this, id, mode, time, stars, score, atoms, unseen] {
+    SaveLevelResult(id, mode, time, stars, score, atoms, unseen);
+  });
+}
+
+void SQLiteDatabase::WaitForPendingSaves() { saves_.waitAll(); }

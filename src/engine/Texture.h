@@ -1,0 +1,47 @@
+#pragma once
+// A picture in the renderer's memory. Made by the texture cache from PNG files.
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Texture : public Ref {
+ public:
+  // Takes ownership of `texture`, made in `owner`; `key` names it in log lines
+  // and in the cache.
+  Texture(SDL_Renderer* owner, SDL_Texture* texture, int pixelsWide, int pixelsHigh, std::string key);
+  ~Texture() override;
+
+  // Uploads the surface (which stays the caller's) into a texture of `renderer`.
+  // Null, with a log line naming `key`, on failure. Not autoreleased: the
+  // caller owns the one reference.
+  static Texture* createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
+                                    const std::string& key);
+
+  // Null once the pixels are gone (the renderer that held them went away).
+  SDL_Texture* sdlTexture() const { return texture_; }
+  int getPixelsWide() const { return pixelsWide_; }
+  int getPixelsHigh() const { return pixelsHigh_; }
+  Size getContentSizeInPixels() const {
+    return {static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)};
+  }
+  // In points: pixels ÷ the director's content scale factor.
+  Size getContentSize() const;
+  const std::string& getKey() const { return key_; }
+  SDL_Renderer* getOwnerRenderer() const { return owner_; }
+
+  // Frees the pixels now; the texture object stays valid but draws nothing.
+  void discardPixels();
+
+ private:
+  SDL_Texture* texture_;
+  SDL_Renderer* owner_;
+  int pixelsWide_, pixelsHigh_;
+  std::string key_;
+};
+
+}  // namespace engine

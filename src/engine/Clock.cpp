@@ -1,0 +1,50 @@
+#include "engine/Clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct ClockSources {
+  std::mutex mutex;
+  std::function<double()> wall;
+  std::function<double()> processor;
+};
+
+ClockSources& sources() {
+  static ClockSources s;
+  return s;
+}
+
+}  // namespace
+
+double wallClockSeconds() {
+  {
+    std::lock_guard<std::mutex> lock(sources().mutex);
+    if (sources().wall) return sources().wall();
+  }
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+double processorClockSeconds() {
+  {
+    std::lock_guard<std::mutex> lock(sources().mutex);
+    if (sources().processor) return sources().processor();
+  }
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+void setWallClockSource(std::function<double()> source) {
+  std::lock_guard<std::mutex> lock(sources().mutex);
+  sources().wall = std::move(source);
+}
+
+void setProcessorClockSource(std::function<double()> source) {
+  std::lock_guard<std::mutex> lock(sources().mutex);
+  sources().processor = std::move(source);
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/FileUtils.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::shared() {
+  static FileUtils instance;
+  return instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  root_ = dir;
+}
+
+std::string FileUtils::resourceRoot() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return root_;
+}
+
+void FileUtils::addSearchPath(const std::string& dir) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  searchPaths_.push_back(dir);
+}
+
+void FileUtils::clearSearchPaths() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  searchPaths_.clear();
+}
+
+std::vector<std::string> FileUtils::searchPaths() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return searchPaths_;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  if (!name.empty() && name.front() == '/') return name;
+  std::string root;
+  std::vector<std::string> paths;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    root = root_;
+    paths = searchPaths_;
+  }
+  for (const std::string& dir : paths) {
+    std::string candidate = joinPath(dir, name);
+    if (isRegularFile(candidate)) return candidate;
+  }
+  return joinPath(root, name);
+}
+
+bool FileUtils::isFileExist(const std::string& path) const { return isRegularFile(path); }
+
+bool FileUtils::readFile(const std::string& fullPath, std::string& out) const {
+  std::string error;
+  if (readFile(fullPath, out, error)) return true;
+  logAt(LogLevel::Warning, "file: cannot read '%s': %s", fullPath.c_str(), error.c_str());
+  return false;
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string& error) const {
+  out.clear();
+  int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file";
+    ::close(fd);
+    return false;
+  }
+  std::string data;
+  data.resize(static_cast<size_t>(info.st_size));
+  size_t filled = 0;
+  // st_size is only a hint: keep reading until the end in case the file grew.
+  for (;;) {
+    if (filled == data.size()) data.resize(data.size() + 4096);
+    ssize_t n = ::read(fd, &data[filled], data.size() - filled);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  data.resize(filled);
+  out.swap(data);
+  return true;
+}
+
+}  // namespace engine

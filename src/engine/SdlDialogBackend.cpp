@@ -1,0 +1,73 @@
+#include "engine/SdlDialogBackend.h"
+
+#include <mutex>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+
+namespace engine {
+namespace {
+constexpr int kNoButton = 0;
+constexpr int kYesButton = 1;
+}  // namespace
+
+struct SdlDialogBackend::Shared {
+  MessageBoxShower shower;
+  std::mutex mutex;
+  bool closed = false;  // the backend is gone: post nothing more
+};
+
+SdlDialogBackend::SdlDialogBackend(SDL_Window* parent, MessageBoxShower shower)
+    : parent_(parent), shared_(std::make_shared<Shared>()) {
+  if (shower)
+    shared_->shower = std::move(shower);
+  else
+    shared_->shower = [](const SDL_MessageBoxData& data, int* buttonId) {
+      return SDL_ShowMessageBox(&data, buttonId);
+    };
+}
+
+SdlDialogBackend::~SdlDialogBackend() {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->closed = true;
+}
+
+void SdlDialogBackend::showMessageBox(const std::string& text, const std::string& title) {
+  log("dialog: message box \"%s\": %s", title.c_str(), text.c_str());
+  const SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                                           SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                       0, "OK"};
+  const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, parent_, title.c_str(), text.c_str(),
+                                   1, &ok, nullptr};
+  int button = -1;
+  if (shared_->shower(data, &button) < 0)
+    logAt(LogLevel::Warning, "dialog: cannot show a message box: %s", SDL_GetError());
+}
+
+void SdlDialogBackend::showConfirmDialog(const ConfirmRequest& request) {
+  log("dialog: confirmation \"%s\": %s", request.title.c_str(), request.message.c_str());
+  std::shared_ptr<Shared> shared = shared_;
+  // Detached: the user may leave the dialog open for as long as they like,
+  // and quitting must not wait for it.
+  std::thread([shared, request] {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoButton, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesButton, "Yes"},
+    };
+    // No parent: the window belongs to the engine's thread.
+    const SDL_MessageBoxData data = {SDL_MESSAGEBOX_WARNING, nullptr, request.title.c_str(),
+                                     request.message.c_str(), 2, buttons, nullptr};
+    int button = -1;
+    const bool shown = shared->shower(data, &button) >= 0;
+    if (!shown)
+      logAt(LogLevel::Warning, "dialog: cannot show a confirmation (%s); answering %s", SDL_GetError(),
+            request.noNotification.c_str());
+    const std::string& answer = shown && button == kYesButton ? request.yesNotification
+                                                              : request.noNotification;
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    if (!shared->closed) NotificationCenter::shared().postNotification(answer);
+  }).detach();
+}
+
+}  // namespace engine

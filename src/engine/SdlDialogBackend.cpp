@@ -1,7 +1,7 @@
 #include "engine/SdlDialogBackend.h"
 
+#include <memory>
 #include <mutex>
-#include <thread>
 
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -45,12 +45,22 @@ void SdlDialogBackend::showMessageBox(const std::string& text, const std::string
     logAt(LogLevel::Warning, "dialog: cannot show a message box: %s", SDL_GetError());
 }
 
+namespace {
+
+using ConfirmJob = std::function<void()>;
+
+int runConfirmJob(void* data) {
+  std::unique_ptr<ConfirmJob> job(static_cast<ConfirmJob*>(data));
+  (*job)();
+  return 0;
+}
+
+}  // namespace
+
 void SdlDialogBackend::showConfirmDialog(const ConfirmRequest& request) {
   log("dialog: confirmation \"%s\": %s", request.title.c_str(), request.message.c_str());
   std::shared_ptr<Shared> shared = shared_;
-  // Detached: the user may leave the dialog open for as long as they like,
-  // and quitting must not wait for it.
-  std::thread([shared, request] {
+  auto run = [shared, request] {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoButton, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesButton, "Yes"},
@@ -67,7 +77,21 @@ void SdlDialogBackend::showConfirmDialog(const ConfirmRequest& request) {
                                                               : request.noNotification;
     std::lock_guard<std::mutex> lock(shared->mutex);
     if (!shared->closed) NotificationCenter::shared().postNotification(answer);
-  }).detach();
+  };
+  // An SDL thread rather than std::thread: SDL keeps its error text per
+  // thread and frees it only when one of its own threads ends. Detached: the
+  // user may leave the dialog open as long as they like, and quitting must
+  // not wait for it.
+  auto* job = new ConfirmJob(std::move(run));
+  SDL_Thread* thread = SDL_CreateThread(&runConfirmJob, "halcyra-confirm", job);
+  if (!thread) {
+    delete job;
+    logAt(LogLevel::Warning, "dialog: cannot start the confirmation thread: %s; answering %s",
+          SDL_GetError(), request.noNotification.c_str());
+    NotificationCenter::shared().postNotification(request.noNotification);
+    return;
+  }
+  SDL_DetachThread(thread);
 }
 
 }  // namespace engine

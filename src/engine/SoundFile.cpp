@@ -24,8 +24,9 @@ bool SoundFile::open(const std::string& fullPath) {
   channels_ = info.channels;
   sampleRate_ = info.samplerate;
   frames_ = info.frames;
-  // Floating-point files are scaled to the full 16-bit range, clipped rather than wrapped.
-  sf_command(file_, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  // Floating-point data (MP3 decodes to it) overshooting full scale is
+  // clipped rather than wrapped. SFC_SET_SCALE_FLOAT_INT_READ is not used: it
+  // scans the whole file for its peak, 150 ms for a 90 s track.
   sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   error_.clear();
   return true;

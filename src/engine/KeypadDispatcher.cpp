@@ -48,10 +48,14 @@ bool KeypadDispatcher::dispatch(Key key) {
   for (const auto& e : snapshot) {
     if (e->removed || !inRunningScene(e->delegate)) continue;
     heard = true;
+    // A layer that ends its own scene from its handler lives until the handler returns.
+    Ref* ref = dynamic_cast<Ref*>(e->delegate);
+    if (ref) ref->retain();
     if (key == Key::Back)
       e->delegate->keyBackClicked();
     else
       e->delegate->keyMenuClicked();
+    if (ref) ref->release();
   }
   return heard;
 }

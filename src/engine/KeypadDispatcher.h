@@ -7,7 +7,8 @@
 // during a fade transition (when the running scene is the fade itself) neither
 // the outgoing nor the incoming screen reacts. A handler may replace the scene,
 // end the director or remove delegates; a delegate removed during a dispatch
-// hears nothing more of it.
+// hears nothing more of it, and a reference-counted one is retained while it
+// is being called.
 #include <memory>
 #include <vector>
 

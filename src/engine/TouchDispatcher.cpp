@@ -26,6 +26,19 @@ struct RetainedTouches {
   }
   TouchSet touches_;
 };
+
+// Keeps a reference-counted handler alive for the length of one call.
+struct KeepAlive {
+  explicit KeepAlive(Ref* ref) : ref_(ref) {
+    if (ref_) ref_->retain();
+  }
+  ~KeepAlive() {
+    if (ref_) ref_->release();
+  }
+  KeepAlive(const KeepAlive&) = delete;
+  KeepAlive& operator=(const KeepAlive&) = delete;
+  Ref* ref_;
+};
 }  // namespace
 
 bool TouchDispatcher::Handler::tracks(const Touch* touch) const {
@@ -68,6 +81,7 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int p
   handler->standard = delegate;
   handler->delegate = delegate;
   handler->object = dynamic_cast<void*>(delegate);
+  handler->ref = dynamic_cast<Ref*>(delegate);
   handler->priority = priority;
   insertByPriority(standard_, std::move(handler));
 }
@@ -82,6 +96,7 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
   handler->targeted = delegate;
   handler->delegate = delegate;
   handler->object = dynamic_cast<void*>(delegate);
+  handler->ref = dynamic_cast<Ref*>(delegate);
   handler->priority = priority;
   handler->swallows = swallowsTouches;
   insertByPriority(targeted_, std::move(handler));
@@ -199,7 +214,12 @@ void TouchDispatcher::begin(const ViewPoints& points) {
       bool swallowed = false;
       for (const auto& h : targeted) {
         if (h->removed) continue;
-        if (!h->targeted->touchBegan(touch)) continue;
+        bool claimed;
+        {
+          KeepAlive alive(h->ref);
+          claimed = h->targeted->touchBegan(touch);
+        }
+        if (!claimed) continue;
         if (h->removed) continue;  // it unregistered itself while claiming
         h->tracked.push_back(touch);
         if (h->swallows) {
@@ -215,6 +235,7 @@ void TouchDispatcher::begin(const ViewPoints& points) {
         if (h->removed) continue;
         // Record before the call: a handler may end its own tracking by unregistering.
         for (Touch* t : unswallowed) h->tracked.push_back(t);
+        KeepAlive alive(h->ref);
         h->standard->touchesBegan(unswallowed);
       }
     }
@@ -247,6 +268,7 @@ void TouchDispatcher::deliver(const TouchSet& touches, Phase phase) {
     for (const auto& h : targeted) {
       if (h->removed || !h->tracks(touch)) continue;
       if (phase != Phase::Moved) h->forget(touch);
+      KeepAlive alive(h->ref);
       switch (phase) {
         case Phase::Moved: h->targeted->touchMoved(touch); break;
         case Phase::Ended: h->targeted->touchEnded(touch); break;
@@ -265,6 +287,7 @@ void TouchDispatcher::deliver(const TouchSet& touches, Phase phase) {
     if (mine.empty()) continue;
     if (phase != Phase::Moved)
       for (Touch* t : mine) h->forget(t);
+    KeepAlive alive(h->ref);
     switch (phase) {
       case Phase::Moved: h->standard->touchesMoved(mine); break;
       case Phase::Ended: h->standard->touchesEnded(mine); break;

@@ -14,6 +14,8 @@
 //
 // Handlers may be added or removed from inside a handler call. A handler added
 // during an event is not offered that event; a removed one hears nothing more.
+// A reference-counted handler (a layer) is retained while it is being called,
+// so it may remove itself from the scene, or end the scene, from its handler.
 //
 // While dispatching is switched off (a scene transition), new touches are
 // dropped and never tracked. Switching it off cancels every touch in progress:
@@ -74,6 +76,7 @@ class TouchDispatcher {
     TargetedTouchDelegate* targeted = nullptr;
     void* delegate = nullptr;  // the pointer given when adding
     void* object = nullptr;    // the most derived object behind it
+    Ref* ref = nullptr;        // the same object when it is reference counted
     int priority = 0;
     bool swallows = false;
     bool removed = false;

@@ -1,0 +1,61 @@
+#pragma once
+// The engine fixture with clean touch and key pad dispatchers and a 480 x 320
+// window, plus short-hands that feed the touch dispatcher in engine coordinates.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/KeypadDispatcher.h"
+#include "engine/Scene.h"
+#include "engine/TouchDispatcher.h"
+#include "support/EngineFixture.h"
+
+namespace inputtest {
+
+class InputFixture : public enginetest::EngineFixture {
+ protected:
+  static constexpr float kWidth = 480, kHeight = 320;
+
+  void SetUp() override {
+    EngineFixture::SetUp();
+    resetDispatchers();
+    director().setWinSize(engine::Size(kWidth, kHeight));
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    resetDispatchers();
+  }
+
+  static engine::Director& director() { return engine::Director::shared(); }
+  static engine::TouchDispatcher& touches() { return director().touchDispatcher(); }
+  static engine::KeypadDispatcher& keypad() { return director().keypadDispatcher(); }
+
+  // A fresh scene, already running.
+  static engine::Scene* runScene() {
+    engine::Scene* scene = engine::Scene::create();
+    director().runWithScene(scene);
+    return scene;
+  }
+
+  // Engine point (origin bottom left) to the host's view point (origin top left).
+  static engine::Vec2 toView(engine::Vec2 p) { return {p.x, director().getWinSize().height - p.y}; }
+
+  static void down(int id, engine::Vec2 p) { touches().touchesBegan({{id, toView(p)}}); }
+  static void move(int id, engine::Vec2 p) { touches().touchesMoved({{id, toView(p)}}); }
+  static void up(int id, engine::Vec2 p) { touches().touchesEnded({{id, toView(p)}}); }
+  static void tap(engine::Vec2 p, int id = 0) {
+    down(id, p);
+    up(id, p);
+  }
+
+ private:
+  static void resetDispatchers() {
+    touches().reset();
+    keypad().reset();
+  }
+};
+
+}  // namespace inputtest

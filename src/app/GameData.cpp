@@ -1,0 +1,177 @@
+#include "app/GameData.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <mutex>
+
+#include "app/SQLiteDatabase.h"
+#include "app/StringFormat.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Plist.h"
+
+CGameData GameData;
+
+namespace {
+
+struct ScreenClass {
+  const char* resourceDir;
+  int fonts[3];
+  // The scale the class's pictures were drawn for, relative to 480 x 320.
+  float designNumerator;
+};
+
+const ScreenClass kLargeTablet{"IPadHD/", {6, 7, 8}, 4.2666669f};
+const ScreenClass kTablet{"IPad/", {4, 5, 6}, 2.1333330f};
+const ScreenClass kPhone{"IPhone/", {1, 3, 4}, 1.0f};
+
+void waitForLevelSavesAtExit() {
+  if (GameData.Database) GameData.Database->WaitForPendingSaves();
+}
+
+}  // namespace
+
+CGameData::CGameData()
+    : Database(new SQLiteDatabase()),
+      FontNumbers{0, 0, 0},
+      MusicOn(false),
+      SoundOn(false),
+      GameMode(13),
+      LevelScore(0),
+      LevelTime(0),
+      CurrentLevel(0),
+      CurrentWorld(0),
+      Atoms(0),
+      CurrentPart(0),
+      MusicVolume(0),
+      SoundFXVolume(0),
+      Scale(1.0f),
+      EnemyCount(0),
+      KeysTotal(0),
+      KeysCollected(0),
+      InnerKeysTotal(0),
+      InnerKeysCollected(0),
+      LevelAtoms(0),
+      PreviousAtoms(0),
+      Unseen(false),
+      MenuGridStartPage(0),
+      LevelMenuPages{},
+      PtmRatio(32.0f),
+      RewardsEnabled(false),
+      GameSpeed(0) {}
+
+CGameData::~CGameData() {
+  delete Database;
+  Database = nullptr;
+}
+
+void CGameData::setDeviceSize(engine::Size size) {
+  Database->Init();
+  // A save still running when main returns must finish while the log and the
+  // rest of the process are intact; the handler is registered after the log
+  // first ran, so it runs before the log is torn down.
+  static std::once_flag exitHandler;
+  std::call_once(exitHandler, [] { std::atexit(waitForLevelSavesAtExit); });
+  initGameData();
+
+  const int longer = static_cast<int>(size.width > size.height ? size.width : size.height);
+  const int shorter = static_cast<int>(size.width > size.height ? size.height : size.width);
+  const ScreenClass& screen = longer >= 1500 ? kLargeTablet : longer >= 650 ? kTablet : kPhone;
+  ResourceDir = screen.resourceDir;
+  for (int i = 0; i < 3; ++i) FontNumbers[i] = screen.fonts[i];
+
+  const float S = static_cast<float>(shorter);
+  const float L = static_cast<float>(longer);
+  Scale = S / 320.0f;
+  // Squarer than 3:2: the width limits, so the 480 x 320 design still fits.
+  if (S / L > 0.66666669f) Scale = S / (((S / L) / 0.66666669f) * 320.0f);
+
+  engine::Director::shared().setContentScaleFactor(screen.designNumerator / Scale);
+
+  if (&screen == &kPhone) {
+    engine::log("Screen size is %f X %f ", size.width, size.height);
+  } else {
+    engine::log("Screen size is %f X %f Scale is %f", size.width, size.height, Scale);
+  }
+  PtmRatio = Scale * 32.0f;
+}
+
+void CGameData::initGameData() {
+  SoundOn = Database->GetVarAsBool("sound_on", true);
+  MusicOn = Database->GetVarAsBool("music_on", true);
+  MusicVolume = Database->GetVarAsFloat("music_volume", 1.0f);
+  SoundFXVolume = Database->GetVarAsFloat("soundfx_volume", 1.0f);
+  GameMode = Database->GetVarAsInt("game_mode", 13);
+  GameSpeed = Database->GetVarAsFloat("game_speed", 1.0f);
+  RewardsEnabled = false;
+  Atoms = Database->GetVarAsInt("atoms", 0);
+
+  EnemyCount = 0;
+  KeysTotal = 0;
+  KeysCollected = 0;
+  InnerKeysTotal = 0;
+  InnerKeysCollected = 0;
+  LevelAtoms = 0;
+  PreviousAtoms = 0;
+  Unseen = true;
+  MenuGridStartPage = 0;
+}
+
+void CGameData::put_MusicOn(bool on) {
+  MusicOn = on;
+  Database->SetVarAsBool("music_on", on);
+}
+
+void CGameData::put_SoundOn(bool on) {
+  SoundOn = on;
+  Database->SetVarAsBool("sound_on", on);
+}
+
+std::string CGameData::GetFontPath(eFontSize size) const {
+  const int index = (size >= eFontSmall && size <= eFontLarge) ? size - 1 : 0;
+  return string_format("Fonts/%d.fnt", FontNumbers[index]);
+}
+
+std::string CGameData::GetCurrentLevelID() const {
+  return string_format("%d.%d", CurrentWorld, CurrentLevel);
+}
+
+std::string CGameData::GetCurrentGameMode() const {
+  if (GameMode == 13) return "easy";
+  if (GameMode == 15) return "hard";
+  return "medium";
+}
+
+std::string CGameData::string_format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vstring_format(format, args);
+  va_end(args);
+  return text;
+}
+
+std::string CGameData::getResourcePath(const std::string& name) const { return ResourceDir + name; }
+
+void CGameData::setLevelMenuPage(int index, int page) {
+  if (index >= 0 && index < kLevelMenuPageCount) LevelMenuPages[index] = page;
+}
+
+int CGameData::getLevelMenuPage(int index) const {
+  return (index >= 0 && index < kLevelMenuPageCount) ? LevelMenuPages[index] : 0;
+}
+
+bool CGameData::IncrementLevel() {
+  const engine::PlistValue zones = engine::readPlistFile(
+      engine::FileUtils::shared().fullPathForFilename("Adventures.plist"));
+  const std::string zoneKey = string_format("%d", CurrentWorld);
+  if (!zones.has(zoneKey)) return false;
+  const engine::PlistValue& zone = zones[zoneKey];
+  if (!zone.has("Levels")) return false;
+  if (CurrentLevel >= zone["Levels"].asInt()) return false;
+  CurrentLevel += 1;
+  CurrentPart = 1;
+  return true;
+}
+
+void CGameData::resetDatabase() { Database->Reset(); }

@@ -1,0 +1,92 @@
+#pragma once
+// Everything the game keeps in memory between screens: device metrics and the
+// scale they imply, the user's settings, the difficulty mode, the position in
+// the zone/level/part hierarchy, the atom currency and the counters of the
+// level part being played. There is one instance, the global GameData; it is
+// read and written only on the engine's thread. Level-result saves work on
+// copied values and never touch it.
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+class SQLiteDatabase;
+
+enum eFontSize { eFontSmall = 1, eFontMedium = 2, eFontLarge = 3 };
+
+class CGameData : public engine::Ref {
+ public:
+  // Runs at library load: creates the store object but opens nothing and
+  // touches no part of the engine.
+  CGameData();
+  // Closes the store once its background saves have finished.
+  ~CGameData() override;
+
+  // Start-up, once: opens the store, loads the settings, then fixes the
+  // screen class, fonts, Scale, PtmRatio and the content scale factor.
+  void setDeviceSize(engine::Size size);
+  // Loads the settings and resets the level counters.
+  void initGameData();
+
+  bool get_MusicOn() const { return MusicOn; }
+  bool get_SoundOn() const { return SoundOn; }
+  // Set the field and store it at once.
+  void put_MusicOn(bool on);
+  void put_SoundOn(bool on);
+
+  // "Fonts/%d.fnt" with the bitmap font of this size for the screen class.
+  std::string GetFontPath(eFontSize size) const;
+  // "zone.level", e.g. "2.7": a level's key in the store.
+  std::string GetCurrentLevelID() const;
+  // "easy", "medium" or "hard": the mode's key in the store.
+  std::string GetCurrentGameMode() const;
+
+  static std::string string_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+  // ResourceDir followed by the name: a picture of this screen class.
+  std::string getResourcePath(const std::string& name) const;
+
+  // Entry 0 of the page memory is a set-up marker, entry z the page the level
+  // menu of zone z last showed. Indices outside the table are ignored (read 0).
+  void setLevelMenuPage(int index, int page);
+  int getLevelMenuPage(int index) const;
+
+  // Moves to the next level of the current zone (reading "Adventures.plist"
+  // afresh); false, changing nothing, after the zone's last level.
+  bool IncrementLevel();
+
+  // Erases the stored progress and settings; the fields here stay as they are.
+  void resetDatabase();
+
+  static constexpr int kLevelMenuPageCount = 12;
+
+  SQLiteDatabase* Database;
+  int FontNumbers[3];
+  bool MusicOn;
+  bool SoundOn;
+  int GameMode;
+  int LevelScore;
+  double LevelTime;
+  int CurrentLevel;
+  int CurrentWorld;
+  int Atoms;
+  int CurrentPart;
+  float MusicVolume;
+  float SoundFXVolume;
+  std::string LevelMusic;
+  std::string ResourceDir;
+  float Scale;
+  int EnemyCount;
+  int KeysTotal, KeysCollected;
+  int InnerKeysTotal, InnerKeysCollected;
+  int LevelAtoms;
+  int PreviousAtoms;
+  bool Unseen;
+  int MenuGridStartPage;
+  int LevelMenuPages[kLevelMenuPageCount];
+  float PtmRatio;
+  bool RewardsEnabled;
+  float GameSpeed;
+};
+
+extern CGameData GameData;

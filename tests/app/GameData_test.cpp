@@ -1,0 +1,250 @@
+#include "app/GameData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SQLiteDatabase.h"
+#include "app/StoreTestSupport.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+
+namespace {
+
+struct ScreenCase {
+  float width, height;
+  const char* resourceDir;
+  int fonts[3];
+  float scale;
+  float contentScaleFactor;
+  const char* logLine;
+};
+
+class GameDataScreenTest : public ::testing::TestWithParam<ScreenCase> {
+ protected:
+  ScratchDataDirectory dir;
+};
+
+TEST_P(GameDataScreenTest, ScreenClassScaleAndFonts) {
+  const ScreenCase& c = GetParam();
+  LogRecorder log;
+  GameData.setDeviceSize(engine::Size(c.width, c.height));
+
+  EXPECT_EQ(GameData.ResourceDir, c.resourceDir);
+  EXPECT_EQ(GameData.FontNumbers[0], c.fonts[0]);
+  EXPECT_EQ(GameData.FontNumbers[1], c.fonts[1]);
+  EXPECT_EQ(GameData.FontNumbers[2], c.fonts[2]);
+  EXPECT_EQ(GameData.GetFontPath(eFontSmall), "Fonts/" + std::to_string(c.fonts[0]) + ".fnt");
+  EXPECT_EQ(GameData.GetFontPath(eFontMedium), "Fonts/" + std::to_string(c.fonts[1]) + ".fnt");
+  EXPECT_EQ(GameData.GetFontPath(eFontLarge), "Fonts/" + std::to_string(c.fonts[2]) + ".fnt");
+  EXPECT_NEAR(GameData.Scale, c.scale, 1e-4);
+  EXPECT_NEAR(GameData.PtmRatio, c.scale * 32, 1e-3);
+  EXPECT_NEAR(engine::Director::shared().getContentScaleFactor(), c.contentScaleFactor, 1e-4);
+  EXPECT_TRUE(log.contains(c.logLine)) << "expected log line: " << c.logLine;
+}
+
+// Scale is the smaller of S/320 and L/480; the content scale factor is the
+// class's design numerator (1, 2.1333333, 4.2666669) over Scale.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GameDataScreenTest,
+    ::testing::Values(
+        ScreenCase{480, 320, "IPhone/", {1, 3, 4}, 1.0f, 1.0f, "Screen size is 480.000000 X 320.000000 "},
+        ScreenCase{1024, 768, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
+                   "Screen size is 1024.000000 X 768.000000 Scale is 2.133333"},
+        ScreenCase{768, 1024, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
+                   "Screen size is 768.000000 X 1024.000000 Scale is 2.133333"},
+        ScreenCase{1280, 800, "IPad/", {4, 5, 6}, 2.5f, 0.853333f,
+                   "Screen size is 1280.000000 X 800.000000 Scale is 2.500000"},
+        ScreenCase{2048, 1536, "IPadHD/", {6, 7, 8}, 4.266667f, 1.0f,
+                   "Screen size is 2048.000000 X 1536.000000 Scale is 4.266667"},
+        ScreenCase{650, 400, "IPad/", {4, 5, 6}, 1.25f, 1.706666f,
+                   "Screen size is 650.000000 X 400.000000 Scale is 1.250000"},
+        ScreenCase{649, 400, "IPhone/", {1, 3, 4}, 1.25f, 0.8f, "Screen size is 649.000000 X 400.000000 "},
+        ScreenCase{1500, 900, "IPadHD/", {6, 7, 8}, 2.8125f, 1.517037f,
+                   "Screen size is 1500.000000 X 900.000000 Scale is 2.812500"},
+        ScreenCase{1499, 900, "IPad/", {4, 5, 6}, 2.8125f, 0.758518f,
+                   "Screen size is 1499.000000 X 900.000000 Scale is 2.812500"},
+        // Sides are truncated before the class and Scale are chosen.
+        ScreenCase{1024.9f, 768.7f, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
+                   "Screen size is 1024.900024 X 768.700012 Scale is 2.133333"}));
+
+TEST(GameDataStartUp, AFreshStoreGivesTheFirstStartSettings) {
+  ScratchDataDirectory dir;
+  GameData.RewardsEnabled = true;
+  GameData.EnemyCount = 4;
+  GameData.PreviousAtoms = 2;
+  GameData.Unseen = false;
+  GameData.MenuGridStartPage = 3;
+  GameData.setDeviceSize(engine::Size(480, 320));
+
+  EXPECT_TRUE(GameData.get_MusicOn());
+  EXPECT_TRUE(GameData.get_SoundOn());
+  EXPECT_FLOAT_EQ(GameData.MusicVolume, 1.0f);
+  EXPECT_FLOAT_EQ(GameData.SoundFXVolume, 1.0f);
+  EXPECT_EQ(GameData.GameMode, 13);
+  EXPECT_FLOAT_EQ(GameData.GameSpeed, 1.0f);
+  EXPECT_EQ(GameData.Atoms, 300);
+  EXPECT_FALSE(GameData.RewardsEnabled);
+  EXPECT_EQ(GameData.EnemyCount, 0);
+  EXPECT_EQ(GameData.PreviousAtoms, 0);
+  EXPECT_TRUE(GameData.Unseen);
+  EXPECT_EQ(GameData.MenuGridStartPage, 0);
+}
+
+TEST(GameDataStartUp, StoredSettingsAreLoadedAndSettingsAreWrittenBack) {
+  ScratchDataDirectory dir;
+  {
+    SQLiteDatabase store;
+    store.Init();
+    store.SetVarAsBool("music_on", false);
+    store.SetVar("sound_on", "0");
+    store.SetVarAsFloat("music_volume", 0.25f);
+    store.SetVarAsFloat("soundfx_volume", 0.5f);
+    store.SetVarAsInt("game_mode", 15);
+    store.SetVar("game_speed", "1.5");
+    store.SetVarAsInt("atoms", 12);
+  }
+  GameData.setDeviceSize(engine::Size(1024, 768));
+  EXPECT_FALSE(GameData.get_MusicOn());
+  EXPECT_FALSE(GameData.get_SoundOn());
+  EXPECT_FLOAT_EQ(GameData.MusicVolume, 0.25f);
+  EXPECT_FLOAT_EQ(GameData.SoundFXVolume, 0.5f);
+  EXPECT_EQ(GameData.GameMode, 15);
+  EXPECT_FLOAT_EQ(GameData.GameSpeed, 1.5f);
+  EXPECT_EQ(GameData.Atoms, 12);
+
+  GameData.put_MusicOn(true);
+  GameData.put_SoundOn(true);
+  EXPECT_TRUE(GameData.get_MusicOn());
+  DatabaseReader reader(dir.databaseFile());
+  const std::vector<std::vector<std::string>> stored{{"music_on", "true"}, {"sound_on", "true"}};
+  EXPECT_EQ(reader.rows("SELECT name, value FROM var WHERE name IN ('music_on', 'sound_on') ORDER BY name"),
+            stored);
+}
+
+TEST(GameDataStartUp, ResetEmptiesTheStoreButKeepsTheFields) {
+  ScratchDataDirectory dir;
+  GameData.setDeviceSize(engine::Size(480, 320));
+  GameData.put_MusicOn(false);
+  GameData.Atoms = 77;
+  GameData.resetDatabase();
+  EXPECT_FALSE(GameData.get_MusicOn());
+  EXPECT_EQ(GameData.Atoms, 77);
+  EXPECT_FALSE(GameData.Database->VarExist("music_on"));
+  EXPECT_EQ(GameData.Database->GetVarAsInt("atoms", 0), 300);
+}
+
+TEST(GameDataStartUp, ProcessExitWaitsForLevelSaves) {
+  ScratchDataDirectory dir;
+  constexpr int kSaves = 40;
+  EXPECT_EXIT(
+      {
+        GameData.setDeviceSize(engine::Size(480, 320));
+        for (int level = 1; level <= kSaves; ++level)
+          GameData.Database->SaveLevelResultAsync(CGameData::string_format("5.%d", level), "hard",
+                                                  level, 3, 0, 300, false);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  DatabaseReader reader(dir.databaseFile());
+  ASSERT_TRUE(reader.ok());
+  EXPECT_EQ(reader.rows("SELECT COUNT(*) FROM level WHERE mode = 'hard'")[0][0], std::to_string(kSaves));
+}
+
+TEST(GameDataRecord, ConstructionTouchesNothingAndSetsTheDefaults) {
+  auto record = std::make_unique<CGameData>();
+  ASSERT_NE(record->Database, nullptr);
+  EXPECT_FALSE(record->Database->isOpen());
+  EXPECT_EQ(record->GameMode, 13);
+  EXPECT_FLOAT_EQ(record->Scale, 1.0f);
+  EXPECT_FLOAT_EQ(record->PtmRatio, 32.0f);
+  EXPECT_TRUE(record->ResourceDir.empty());
+  EXPECT_TRUE(record->LevelMusic.empty());
+  EXPECT_FALSE(record->MusicOn);
+  EXPECT_EQ(record->Atoms, 0);
+  EXPECT_EQ(record->FontNumbers[2], 0);
+  for (int i = 0; i < CGameData::kLevelMenuPageCount; ++i) EXPECT_EQ(record->getLevelMenuPage(i), 0);
+}
+
+TEST(GameDataRecord, ModeNamesAndLevelIds) {
+  CGameData record;
+  const std::pair<int, const char*> modes[] = {
+      {13, "easy"}, {14, "medium"}, {15, "hard"}, {0, "medium"}, {12, "medium"}, {16, "medium"}};
+  for (const auto& [mode, name] : modes) {
+    record.GameMode = mode;
+    EXPECT_EQ(record.GetCurrentGameMode(), name) << "mode " << mode;
+  }
+  record.CurrentWorld = 2;
+  record.CurrentLevel = 7;
+  EXPECT_EQ(record.GetCurrentLevelID(), "2.7");
+  record.CurrentWorld = 3;
+  record.CurrentLevel = 12;
+  EXPECT_EQ(record.GetCurrentLevelID(), "3.12");
+}
+
+TEST(GameDataRecord, ResourcePathsAndPageMemory) {
+  CGameData record;
+  record.ResourceDir = "IPad/";
+  EXPECT_EQ(record.getResourcePath("galaxy.png"), "IPad/galaxy.png");
+
+  record.setLevelMenuPage(0, 1);
+  record.setLevelMenuPage(11, 4);
+  record.setLevelMenuPage(12, 9);  // past the table: ignored, nothing overwritten
+  record.setLevelMenuPage(-1, 9);
+  EXPECT_EQ(record.getLevelMenuPage(0), 1);
+  EXPECT_EQ(record.getLevelMenuPage(11), 4);
+  EXPECT_EQ(record.getLevelMenuPage(12), 0);
+  EXPECT_FLOAT_EQ(record.PtmRatio, 32.0f);
+}
+
+TEST(GameDataRecord, StringFormatGrowsPastTheFirstBuffer) {
+  const std::string name(120, 'z');
+  EXPECT_EQ(CGameData::string_format("Adventures/%d/%d.%d%s.xml", 1, 2, 3, name.c_str()),
+            "Adventures/1/2.3" + name + ".xml");
+}
+
+class IncrementLevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = engine::FileUtils::shared().searchPaths();
+    engine::FileUtils::shared().clearSearchPaths();
+    engine::FileUtils::shared().addSearchPath(HALCYRA_TEST_DATA "/app");
+  }
+  void TearDown() override {
+    engine::FileUtils::shared().clearSearchPaths();
+    for (const std::string& path : saved_) engine::FileUtils::shared().addSearchPath(path);
+  }
+
+  CGameData record;
+
+ private:
+  std::vector<std::string> saved_;
+};
+
+TEST_F(IncrementLevelTest, MovesOnWithinAZoneOnly) {
+  // The fixture's zone 1 has 3 levels; zone 2 has no level count; zone 9 is absent.
+  struct Case {
+    int world, level, part;
+    bool advances;
+    int levelAfter, partAfter;
+  };
+  const Case cases[] = {
+      {1, 1, 2, true, 2, 1}, {1, 2, 3, true, 3, 1},  {1, 3, 2, false, 3, 2},
+      {2, 1, 2, false, 1, 2}, {9, 1, 2, false, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("zone " + std::to_string(c.world) + " level " + std::to_string(c.level));
+    record.CurrentWorld = c.world;
+    record.CurrentLevel = c.level;
+    record.CurrentPart = c.part;
+    EXPECT_EQ(record.IncrementLevel(), c.advances);
+    EXPECT_EQ(record.CurrentLevel, c.levelAfter);
+    EXPECT_EQ(record.CurrentPart, c.partAfter);
+    EXPECT_EQ(record.CurrentWorld, c.world);
+  }
+}
+
+}  // namespace

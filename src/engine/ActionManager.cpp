@@ -1,0 +1,245 @@
+#include "engine/ActionManager.h"
+
+#include "engine/Action.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+// One per node that has actions. While an update runs, removals only mark
+// slots and additions wait for the next frame; compact() settles both once the
+// update is over, so a call-back may stop anything or remove any node.
+struct ActionManager::Entry {
+  struct Slot {
+    Action* action;  // retained
+    bool removed;    // stopped during an update; released by compact()
+    bool fresh;      // added during an update; first stepped by the next one
+  };
+  Node* target;  // retained
+  std::vector<Slot> slots;
+  bool paused;
+  bool dirty;  // holds removed or fresh slots
+
+  // A nested class may reach the manager's lists; the header stays as it is.
+  static void removeSlot(ActionManager& manager, Entry* entry, size_t index);
+  static void erase(ActionManager& manager, Entry* entry);
+};
+
+ActionManager& ActionManager::shared() {
+  static ActionManager manager;
+  return manager;
+}
+
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+  for (Entry* entry : entries_)
+    if (entry->target == target) return entry;
+  return nullptr;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+  if (!action || !target) {
+    logAt(LogLevel::Warning, "ActionManager: addAction without %s", action ? "a target" : "an action");
+    return;
+  }
+  // Still bound to a target: it runs somewhere (here or inside a composite) and
+  // one instance cannot keep two clocks.
+  if (action->getTarget()) {
+    logAt(LogLevel::Warning, "ActionManager: the action is already running; run a clone() instead");
+    return;
+  }
+  Entry* entry = find(target);
+  if (!entry) {
+    target->retain();
+    entry = new Entry{target, {}, paused, false};
+    entries_.push_back(entry);
+  }
+  const bool fresh = updating_ > 0;
+  action->retain();
+  entry->slots.push_back({action, false, fresh});
+  if (fresh) entry->dirty = true;
+  action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+  if (!action) return;
+  Entry* entry = find(action->getOriginalTarget());
+  if (!entry) return;
+  for (size_t i = 0; i < entry->slots.size(); ++i) {
+    const Entry::Slot& slot = entry->slots[i];
+    if (slot.action == action && !slot.removed) {
+      Entry::removeSlot(*this, entry, i);
+      return;
+    }
+  }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  Entry* entry = find(target);
+  if (!entry) return;
+  for (size_t i = 0; i < entry->slots.size(); ++i) {
+    const Entry::Slot& slot = entry->slots[i];
+    if (!slot.removed && slot.action->getTag() == tag) {
+      Entry::removeSlot(*this, entry, i);
+      return;
+    }
+  }
+}
+
+void ActionManager::Entry::removeSlot(ActionManager& manager, Entry* entry, size_t index) {
+  Action* action = entry->slots[index].action;
+  if (manager.updating_ > 0) {
+    entry->slots[index].removed = true;
+    entry->dirty = true;
+    action->stop();
+    return;
+  }
+  // Settle the bookkeeping first: stop() and release() may reach back in here.
+  entry->slots.erase(entry->slots.begin() + static_cast<std::ptrdiff_t>(index));
+  Node* emptiedTarget = nullptr;
+  if (entry->slots.empty()) {
+    emptiedTarget = entry->target;
+    erase(manager, entry);
+  }
+  action->stop();
+  action->release();
+  if (emptiedTarget) emptiedTarget->release();
+}
+
+void ActionManager::Entry::erase(ActionManager& manager, Entry* entry) {
+  std::vector<Entry*>& entries = manager.entries_;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i] == entry) {
+      entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  delete entry;
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  Entry* entry = find(target);
+  if (!entry) return;
+  if (updating_ > 0) {
+    std::vector<Action*> stopping;
+    for (Entry::Slot& slot : entry->slots) {
+      if (slot.removed) continue;
+      slot.removed = true;
+      stopping.push_back(slot.action);
+    }
+    entry->dirty = true;
+    for (Action* action : stopping) action->stop();
+    return;
+  }
+  std::vector<Entry::Slot> slots;
+  slots.swap(entry->slots);
+  Entry::erase(*this, entry);
+  for (const Entry::Slot& slot : slots) slot.action->stop();
+  for (const Entry::Slot& slot : slots) slot.action->release();
+  target->release();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+  const Entry* entry = find(target);
+  if (!entry) return nullptr;
+  for (const Entry::Slot& slot : entry->slots)
+    if (!slot.removed && slot.action->getTag() == tag) return slot.action;
+  return nullptr;
+}
+
+size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+  const Entry* entry = find(target);
+  if (!entry) return 0;
+  size_t count = 0;
+  for (const Entry::Slot& slot : entry->slots)
+    if (!slot.removed) ++count;
+  return count;
+}
+
+size_t ActionManager::totalRunningActions() const {
+  size_t count = 0;
+  for (const Entry* entry : entries_)
+    for (const Entry::Slot& slot : entry->slots)
+      if (!slot.removed) ++count;
+  return count;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  if (Entry* entry = find(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  if (Entry* entry = find(target)) entry->paused = false;
+}
+
+void ActionManager::update(double dt) {
+  ++updating_;
+  // Indices, not iterators: call-backs may add entries and slots meanwhile.
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry* entry = entries_[i];
+    for (size_t j = 0; j < entry->slots.size() && !entry->paused; ++j) {
+      const Entry::Slot& slot = entry->slots[j];
+      if (slot.removed || slot.fresh) continue;
+      Action* action = slot.action;
+      action->step(dt);
+      Entry::Slot& after = entry->slots[j];  // the slots may have moved
+      if (!after.removed && action->isDone()) {
+        after.removed = true;
+        entry->dirty = true;
+        action->stop();
+      }
+    }
+  }
+  --updating_;
+  if (updating_ == 0) compact();
+}
+
+void ActionManager::compact() {
+  std::vector<Ref*> releasing;  // allocates only on frames where something ended
+  size_t kept = 0;
+  for (Entry* entry : entries_) {
+    if (entry->dirty) {
+      entry->dirty = false;
+      size_t live = 0;
+      for (const Entry::Slot& slot : entry->slots) {
+        if (slot.removed) {
+          releasing.push_back(slot.action);
+        } else {
+          entry->slots[live] = slot;
+          entry->slots[live].fresh = false;
+          ++live;
+        }
+      }
+      entry->slots.resize(live);
+    }
+    if (entry->slots.empty()) {
+      releasing.push_back(entry->target);
+      delete entry;
+    } else {
+      entries_[kept++] = entry;
+    }
+  }
+  entries_.resize(kept);
+  // Last, with the lists consistent: a release may destroy a node or an action
+  // whose destructor reaches back in here. Actions go before their targets.
+  for (Ref* object : releasing) object->release();
+}
+
+void ActionManager::reset() {
+  if (updating_ > 0) {
+    // Somebody's step is on the stack; stop everything now, free it afterwards.
+    for (size_t i = 0; i < entries_.size(); ++i) removeAllActionsFromTarget(entries_[i]->target);
+    return;
+  }
+  std::vector<Entry*> entries;
+  entries.swap(entries_);
+  for (Entry* entry : entries)
+    for (const Entry::Slot& slot : entry->slots) slot.action->stop();
+  for (Entry* entry : entries)
+    for (const Entry::Slot& slot : entry->slots) slot.action->release();
+  for (Entry* entry : entries) {
+    entry->target->release();
+    delete entry;
+  }
+}
+
+}  // namespace engine

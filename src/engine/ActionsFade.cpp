@@ -1,0 +1,37 @@
+#include "engine/ActionsFade.h"
+
+#include <cmath>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+FadeTo* FadeTo::create(double duration, uint8_t opacity) {
+  if (!isValidActionDuration("FadeTo", duration)) return nullptr;
+  return autoreleased(new FadeTo(duration, opacity));
+}
+
+FadeTo* FadeTo::clone() const { return finishClone(new FadeTo(duration_, end_)); }
+
+void FadeTo::onStart() { start_ = target_->getOpacity(); }
+
+void FadeTo::update(double t) {
+  const double value = start_ + (static_cast<double>(end_) - start_) * t;
+  target_->setOpacity(t >= 1 ? end_ : static_cast<uint8_t>(std::lround(value)));
+}
+
+FadeIn* FadeIn::create(double duration) {
+  if (!isValidActionDuration("FadeIn", duration)) return nullptr;
+  return autoreleased(new FadeIn(duration));
+}
+
+FadeIn* FadeIn::clone() const { return finishClone(new FadeIn(duration_)); }
+
+FadeOut* FadeOut::create(double duration) {
+  if (!isValidActionDuration("FadeOut", duration)) return nullptr;
+  return autoreleased(new FadeOut(duration));
+}
+
+FadeOut* FadeOut::clone() const { return finishClone(new FadeOut(duration_)); }
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// An action with a known length: what sequences, spawns and repeats are made of.
+//
+// One instance runs on one target at a time. To run the same description on
+// several nodes, give each its own clone().
+#include "engine/Action.h"
+
+namespace engine {
+
+// An interval counts as finished once its clock is this close to its duration:
+// sums of 1/60 s drift by a few ulps, and that must not cost a whole frame.
+constexpr double kActionTimeTolerance = 1e-9;
+
+class FiniteTimeAction : public Action {
+ public:
+  double getDuration() const { return duration_; }
+  bool isDone() const override { return done_; }
+  // True between startWithTarget and stop.
+  bool isRunning() const { return running_; }
+
+  // Starting a running action stops it first, so its stop-time clean-up runs.
+  void startWithTarget(Node* target) final;
+  // Runs the stop-time clean-up once, however often it is called.
+  void stop() final;
+
+  // A new, unstarted, autoreleased copy of this description, tag included.
+  virtual FiniteTimeAction* clone() const = 0;
+
+ protected:
+  explicit FiniteTimeAction(double duration) : duration_(duration) {}
+
+  // Hooks for subclasses; target_ is set during both.
+  virtual void onStart() {}
+  virtual void onStop() {}
+
+  // Changes at every start and stop. A composite compares it around a child's
+  // step: when a call-back inside stopped or restarted the composite, the
+  // composite must not touch its (now reset) state any further.
+  unsigned runSerial() const { return runSerial_; }
+
+  // Copies what a clone shares with its original besides the parameters.
+  template <typename T>
+  T* finishClone(T* copy) const {
+    copy->setTag(getTag());
+    return autoreleased(copy);
+  }
+
+  double duration_;
+  double elapsed_ = 0;
+  bool done_ = false;
+
+ private:
+  unsigned runSerial_ = 0;
+  bool running_ = false;
+};
+
+// Shared argument check of the factories: a duration must be finite and not
+// negative. Logs the offender and returns false otherwise.
+bool isValidActionDuration(const char* action, double duration);
+
+}  // namespace engine

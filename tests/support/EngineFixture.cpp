@@ -1,0 +1,45 @@
+#include "support/EngineFixture.h"
+
+#include "engine/ActionManager.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+
+namespace enginetest {
+
+void EngineFixture::SetUp() { resetEngine(); }
+
+void EngineFixture::TearDown() { resetEngine(); }
+
+void EngineFixture::resetEngine() {
+  engine::Director::shared().reset();
+  engine::ActionManager::shared().reset();
+  engine::Scheduler::shared().reset();
+  engine::AutoreleasePool::shared().drain();
+}
+
+engine::Scene* EngineFixture::scene() {
+  engine::Director& director = engine::Director::shared();
+  if (!director.getRunningScene()) director.runWithScene(engine::Scene::create());
+  return director.getRunningScene();
+}
+
+engine::Node* EngineFixture::addNode() {
+  engine::Node* node = engine::Node::create();
+  scene()->addChild(node);
+  return node;
+}
+
+void EngineFixture::stepActions(int frames, double dt) {
+  for (int i = 0; i < frames; ++i) engine::ActionManager::shared().update(dt);
+}
+
+void EngineFixture::tickFrames(int frames, double dt) {
+  engine::Director& director = engine::Director::shared();
+  for (int i = 0; i < frames; ++i) {
+    director.tick(dt);
+    director.endFrame();
+  }
+}
+
+}  // namespace enginetest

@@ -1,0 +1,63 @@
+// Level-result saves on background threads racing settings writes from the
+// main thread. Also built alone under ThreadSanitizer (cmake/tsan_tests.cmake).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/SQLiteDatabase.h"
+#include "app/StoreTestSupport.h"
+
+namespace {
+
+TEST(StoreConcurrency, LevelSavesRaceSettingsWrites) {
+  ScratchDataDirectory dir;
+  SQLiteDatabase store;
+  store.Init();
+  ASSERT_TRUE(store.isOpen());
+
+  constexpr int kLevels = 24;
+  constexpr int kRepeats = 16;  // completions of one level, competing for the best result
+  std::thread levelCompletions([&store] {
+    for (int level = 1; level <= kLevels; ++level)
+      store.SaveLevelResultAsync(string_format("6.%d", level), "medium", level, level % 4, 0,
+                                 300 + level, level % 2 == 0);
+    for (int k = 0; k < kRepeats; ++k)
+      store.SaveLevelResultAsync("7.1", "hard", 100 + k, k % 4, k, 500, false);
+  });
+
+  constexpr int kWrites = 150;
+  for (int i = 0; i < kWrites; ++i) {
+    store.SetVarAsFloat("music_volume", static_cast<float>(i) / kWrites);
+    store.SetVarAsBool("sound_on", i % 2 == 0);
+    store.SetVar("game_speed", string_format("%.1f", 0.5 + (i % 10) / 10.0));
+    // Stored with six decimals.
+    EXPECT_NEAR(store.GetVarAsFloat("music_volume", -1.0f), static_cast<float>(i) / kWrites, 1e-6);
+    EXPECT_EQ(store.GetVarAsBool("sound_on", i % 2 != 0), i % 2 == 0);
+    store.GetLevelStarCount("6.1", "medium");
+    store.IsLevelCompleted("7.1", "hard");
+  }
+  levelCompletions.join();
+  store.WaitForPendingSaves();
+
+  for (int level = 1; level <= kLevels; ++level) {
+    const std::string id = string_format("6.%d", level);
+    EXPECT_TRUE(store.IsLevelCompleted(id, "medium")) << id;
+    EXPECT_EQ(store.GetLevelStarCount(id, "medium"), level % 4) << id;
+    EXPECT_EQ(store.GetVarAsBool("level_" + id + "_unseen", false), level % 2 == 0) << id;
+  }
+  // The best of all competing completions survives, whatever their order.
+  DatabaseReader reader(dir.databaseFile());
+  const auto best = reader.rows("SELECT stars, score FROM level WHERE id = '7.1' AND mode = 'hard'");
+  ASSERT_EQ(best.size(), 1u);
+  EXPECT_EQ(best[0], (std::vector<std::string>{"3", std::to_string(kRepeats - 1)}));
+
+  const int atoms = store.GetVarAsInt("atoms", 0);
+  EXPECT_TRUE(atoms == 500 || (atoms > 300 && atoms <= 300 + kLevels)) << atoms;
+  EXPECT_NEAR(store.GetVarAsFloat("music_volume", -1.0f), static_cast<float>(kWrites - 1) / kWrites, 1e-6);
+  EXPECT_FALSE(store.GetVarAsBool("sound_on", true));
+  EXPECT_EQ(store.GetVar("game_speed", ""), "1.4");
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,18 @@ class RecordingLayer : public Layer {
   RecordingLayer(std::string name, Journal& journal) : name_(std::move(name)), journal_(journal) {}
 
   void touchesBegan(const TouchSet&) override { journal_.push_back(name_ + " all-began"); }
-  void touchesEnded(const TouchSet&) override { journal_.push_back(name_ + " all-ended"); }
+  void touchesEnded(const TouchSet&) override {
+    journal_.push_back(name_ + " all-ended");
+    if (onEnded) onEnded();
+    journal_.push_back(name_ + " still here");
+  }
   bool touchBegan(Touch*) override {
     journal_.push_back(name_ + " one-began");
     return true;
   }
   void touchEnded(Touch*) override { journal_.push_back(name_ + " one-ended"); }
+
+  std::function<void()> onEnded;
 
  private:
   std::string name_;
@@ -64,7 +71,7 @@ TEST_F(LayerTest, TouchRegistrationFollowsTheLayerOntoAndOffTheScreen) {
   scene->addChild(layer);
   EXPECT_TRUE(touches().hasDelegate(layer));
   tap({5, 5});
-  EXPECT_EQ(journal, (Journal{"layer all-began", "layer all-ended"}));
+  EXPECT_EQ(journal, (Journal{"layer all-began", "layer all-ended", "layer still here"}));
 
   journal.clear();
   layer->retain();
@@ -76,7 +83,26 @@ TEST_F(LayerTest, TouchRegistrationFollowsTheLayerOntoAndOffTheScreen) {
   scene->addChild(layer);  // back on screen, registered again
   layer->release();
   tap({5, 5});
-  EXPECT_EQ(journal, (Journal{"layer all-began", "layer all-ended"}));
+  EXPECT_EQ(journal, (Journal{"layer all-began", "layer all-ended", "layer still here"}));
+}
+
+TEST_F(LayerTest, ALayerMayTakeItselfOffTheScreenFromItsOwnHandler) {
+  engine::Scene* scene = runScene();
+  RecordingLayer* layer = RecordingLayer::create("layer", journal);
+  RecordingLayer* next = RecordingLayer::create("next", journal);
+  layer->setTouchEnabled(true);
+  next->setTouchEnabled(true);
+  layer->onEnded = [&] { layer->removeFromParent(); };
+  scene->addChild(layer);
+  scene->addChild(next);
+  engine::AutoreleasePool::shared().drain();  // only the scene holds the layers
+
+  tap({5, 5});
+  EXPECT_EQ(journal, (Journal{"layer all-began", "next all-began", "layer all-ended", "layer still here",
+                              "next all-ended", "next still here"}));
+  journal.clear();
+  tap({5, 5});
+  EXPECT_EQ(journal, (Journal{"next all-began", "next all-ended", "next still here"}));
 }
 
 TEST_F(LayerTest, ChangingTouchSettingsWhileRunningTakesEffectAtOnce) {
@@ -89,7 +115,8 @@ TEST_F(LayerTest, ChangingTouchSettingsWhileRunningTakesEffectAtOnce) {
   scene->addChild(b);
 
   tap({5, 5});
-  EXPECT_EQ(journal, (Journal{"a all-began", "b all-began", "a all-ended", "b all-ended"}));
+  EXPECT_EQ(journal, (Journal{"a all-began", "b all-began", "a all-ended", "a still here", "b all-ended",
+                              "b still here"}));
 
   // b goes one-by-one, swallowing: it now hears the touch first and a hears nothing.
   journal.clear();
@@ -101,14 +128,15 @@ TEST_F(LayerTest, ChangingTouchSettingsWhileRunningTakesEffectAtOnce) {
   journal.clear();
   b->setSwallowsTouches(false);
   tap({5, 5});
-  EXPECT_EQ(journal, (Journal{"b one-began", "a all-began", "b one-ended", "a all-ended"}));
+  EXPECT_EQ(journal, (Journal{"b one-began", "a all-began", "b one-ended", "a all-ended", "a still here"}));
 
   // Back to all-at-once with a lower priority number than a's: b first.
   journal.clear();
   b->setTouchMode(Layer::TouchMode::AllAtOnce);
   b->setTouchPriority(-1);
   tap({5, 5});
-  EXPECT_EQ(journal, (Journal{"b all-began", "a all-began", "b all-ended", "a all-ended"}));
+  EXPECT_EQ(journal, (Journal{"b all-began", "a all-began", "b all-ended", "b still here", "a all-ended",
+                              "a still here"}));
 
   journal.clear();
   a->setTouchEnabled(false);

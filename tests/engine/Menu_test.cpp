@@ -241,8 +241,11 @@ TEST_F(MenuTest, TheHitAreaFollowsTheMenusAndButtonsTransforms) {
     EXPECT_EQ(presses, expected) << p.at.x << "," << p.at.y;
   }
 
-  item->setScale(0);  // a button scaled to nothing covers nothing
+  // A button scaled to nothing covers nothing, not even the points of its
+  // untransformed rectangle (0..40 x 0..20).
+  item->setScale(0);
   tap({100, 100});
+  tap({10, 10});
   EXPECT_EQ(presses, expected);
 }
 

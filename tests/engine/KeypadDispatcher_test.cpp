@@ -27,7 +27,10 @@ class KeyLayer : public Layer {
   KeyLayer(std::string name, Journal& journal) : name_(std::move(name)), journal_(journal) {}
   void keyBackClicked() override {
     journal_.push_back(name_ + " back");
-    if (onBack) onBack();
+    if (onBack) {
+      onBack();
+      journal_.push_back(name_ + " done");  // the layer is still alive here
+    }
   }
   void keyMenuClicked() override { journal_.push_back(name_ + " menu"); }
 
@@ -102,7 +105,7 @@ TEST_F(KeypadDispatcherTest, AHandlerMayEndTheDirectorOrRemoveOtherLayers) {
   engine::AutoreleasePool::shared().drain();  // only the scene holds them now
 
   EXPECT_TRUE(keypad().dispatchBack());
-  EXPECT_EQ(journal, (Journal{"remover back", "ender back"}));
+  EXPECT_EQ(journal, (Journal{"remover back", "remover done", "ender back", "ender done"}));
   EXPECT_EQ(keypad().delegateCount(), 0u);
   EXPECT_FALSE(keypad().dispatchBack());
 }

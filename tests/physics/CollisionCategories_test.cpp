@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,7 @@ struct MaskCase {
   b2BodyType otherType;
   bool touches;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.label; }
 
 class PlayerAtRunTime : public ::testing::TestWithParam<MaskCase> {};
 

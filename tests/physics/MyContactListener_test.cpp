@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,7 @@ struct VetoCase {
   const char* label;
   bool wallVetoes;  // otherwise the ball vetoes
 };
+void PrintTo(const VetoCase& c, std::ostream* os) { *os << c.label; }
 
 class VetoForOneStep : public ContactDispatch, public ::testing::WithParamInterface<VetoCase> {};
 
@@ -180,9 +182,10 @@ TEST_P(VetoForOneStep, DisablesTheResponseForThatStepOnlyAndAsksBothSidesEachSte
   EXPECT_FALSE(world.world.GetContactList()->IsEnabled());
   EXPECT_FLOAT_EQ(ballBody->GetLinearVelocity().x, speed) << "no response while vetoed";
 
+  // Continuous collision may ask again within a step; both sides are always asked together.
   world.step();
-  EXPECT_EQ(vetoer->preContactCalls, 2) << "asked again in the next step";
-  EXPECT_EQ(accepter->preContactCalls, 2);
+  EXPECT_GE(vetoer->preContactCalls, 2) << "asked again in the next step";
+  EXPECT_EQ(accepter->preContactCalls, vetoer->preContactCalls);
   EXPECT_TRUE(world.world.GetContactList()->IsEnabled());
   EXPECT_LT(ballBody->GetLinearVelocity().x, 0.5f) << "the wall stops the ball again";
 }

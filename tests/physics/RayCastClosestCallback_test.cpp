@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ struct SightCase {
   bool ignoreEnemies;
   int expectedTag;
 };
+void PrintTo(const SightCase& c, std::ostream* os) { *os << c.label; }
 
 class SightThroughObstacle : public SightLine, public ::testing::WithParamInterface<SightCase> {};
 

@@ -1,0 +1,42 @@
+#pragma once
+// The desktop host: opens a window (or a headless surface), creates the
+// game's application object on it, and runs the engine frame by frame at the
+// animation interval until the player, the game, the input script or
+// --frames stops it.
+//
+// One frame (turn F of the loop, F from 1):
+//   input due at F (script first, then the window's) → touches, back key,
+//   background/foreground → while the director is animating:
+//   Director::tick(step) → AudioEngine::update() → Director::render →
+//   screenshots of F → present → Director::endFrame().
+// In the background (the director not animating) nothing ticks or draws: a
+// window waits for its next event, and a headless run skips ahead to the
+// next scripted event.
+#include <functional>
+#include <memory>
+
+#include "platform/HostOptions.h"
+
+namespace engine {
+class Application;
+}
+
+namespace platform {
+
+constexpr int kExitOk = 0;
+// The run started but failed: no window, the game did not launch, a screenshot was not saved.
+constexpr int kExitFailed = 1;
+// Bad flags, a missing folder, an unreadable or malformed script: nothing started.
+constexpr int kExitUsage = 2;
+
+using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
+
+// Checks the files the options name, then runs. Returns the exit status; the
+// one line naming a usage problem goes to stderr.
+int runHost(const HostOptions& options, const ApplicationFactory& makeApplication);
+
+// The whole of the executable's main(): parses the flags, prints --help or the
+// one line naming a bad flag, and runs.
+int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication);
+
+}  // namespace platform

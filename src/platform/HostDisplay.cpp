@@ -1,0 +1,65 @@
+#include "platform/HostDisplay.h"
+
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+
+namespace platform {
+
+std::unique_ptr<HostDisplay> HostDisplay::openWindow(int widthPoints, int heightPoints, std::string& error) {
+  std::unique_ptr<HostDisplay> display(new HostDisplay);
+  display->window_ = SDL_CreateWindow("Halcyra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPoints,
+                                      heightPoints, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!display->window_) {
+    error = std::string("cannot open a ") + std::to_string(widthPoints) + "x" + std::to_string(heightPoints) +
+            " window: " + SDL_GetError();
+    return nullptr;
+  }
+  display->sdl_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!display->sdl_) {
+    engine::log("Host: no accelerated renderer (%s); drawing in software", SDL_GetError());
+    display->sdl_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!display->sdl_) {
+    error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  int pixelsWide = widthPoints, pixelsHigh = heightPoints;
+  if (SDL_GetRendererOutputSize(display->sdl_, &pixelsWide, &pixelsHigh) != 0 || pixelsWide <= 0)
+    pixelsWide = widthPoints;
+  const float pixelsPerPoint = static_cast<float>(pixelsWide) / static_cast<float>(widthPoints);
+  display->renderer_ = std::make_unique<engine::Renderer>(
+      display->sdl_, engine::Size(static_cast<float>(widthPoints), static_cast<float>(heightPoints)),
+      pixelsPerPoint);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(display->sdl_, &info) == 0)
+    engine::log("Host: window %dx%d points, %dx%d pixels, renderer %s%s", widthPoints, heightPoints, pixelsWide,
+                pixelsHigh, info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
+  return display;
+}
+
+std::unique_ptr<HostDisplay> HostDisplay::openHeadless(int widthPoints, int heightPoints, std::string& error) {
+  std::unique_ptr<HostDisplay> display(new HostDisplay);
+  display->offscreen_ = std::make_unique<engine::OffscreenTarget>(widthPoints, heightPoints);
+  if (!display->offscreen_->isValid()) {
+    error = "cannot make a " + std::to_string(widthPoints) + "x" + std::to_string(heightPoints) +
+            " offscreen surface: " + SDL_GetError();
+    return nullptr;
+  }
+  display->sdl_ = display->offscreen_->sdlRenderer();
+  display->renderer_ = std::make_unique<engine::Renderer>(
+      display->sdl_, engine::Size(static_cast<float>(widthPoints), static_cast<float>(heightPoints)), 1.0f);
+  return display;
+}
+
+HostDisplay::~HostDisplay() {
+  renderer_.reset();
+  if (offscreen_) {
+    offscreen_.reset();  // frees the textures made in its renderer
+  } else if (sdl_) {
+    engine::TextureCache::shared().rendererDestroyed(sdl_);
+    SDL_DestroyRenderer(sdl_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+}  // namespace platform

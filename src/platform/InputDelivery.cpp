@@ -1,0 +1,60 @@
+#include "platform/InputDelivery.h"
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/HeadlessDialogBackend.h"
+#include "engine/KeypadDispatcher.h"
+#include "engine/Log.h"
+#include "engine/TouchDispatcher.h"
+
+namespace platform {
+
+bool InputDelivery::deliver(const InputEvent& event) {
+  using Kind = InputEvent::Kind;
+  engine::Director& director = engine::Director::shared();
+  const engine::TouchDispatcher::ViewPoints points{{event.id, engine::Vec2(event.x, event.y)}};
+
+  switch (event.kind) {
+    case Kind::Down:
+      if (!touchesDown_.insert(event.id).second) return false;
+      director.touchDispatcher().touchesBegan(points);
+      return true;
+    case Kind::Move:
+      if (!touchesDown_.count(event.id)) return false;
+      director.touchDispatcher().touchesMoved(points);
+      return true;
+    case Kind::Up:
+      if (!touchesDown_.erase(event.id)) return false;
+      director.touchDispatcher().touchesEnded(points);
+      return true;
+    case Kind::Back:
+      director.keypadDispatcher().dispatchBack();
+      return true;
+    case Kind::Background:
+      if (background_) return false;
+      background_ = true;
+      // Fingers that were down when the app lost the screen never end normally.
+      if (!touchesDown_.empty()) {
+        director.touchDispatcher().cancelAllTouches();
+        touchesDown_.clear();
+      }
+      app_.applicationDidEnterBackground();
+      return true;
+    case Kind::Foreground:
+      if (!background_) return false;
+      background_ = false;
+      app_.applicationWillEnterForeground();
+      return true;
+    case Kind::Answer:
+      if (!dialogs_ || !dialogs_->answerPendingConfirmation(event.name)) {
+        engine::log("Host: no open confirmation dialog takes the answer \"%s\"", event.name.c_str());
+        return false;
+      }
+      return true;
+    case Kind::Quit:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,250 @@
+// The real halcyra executable, run headless on the engine test scene.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/TestFiles.h"
+#include "platform/EngineTestScene.h"
+#include "platform/HostProcess.h"
+#include "platform/InputScript.h"
+
+namespace {
+
+using engine::Color3B;
+using engine::Size;
+using engine::Vec2;
+using hosttest::HostExit;
+using hosttest::runHostBinary;
+using platform::EngineTestColors;
+using platform::EngineTestLayout;
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<Uint32> argb;
+
+  Color3B at(Vec2 viewPoint) const {
+    const int x = static_cast<int>(viewPoint.x), y = static_cast<int>(viewPoint.y);
+    const Uint32 p = argb.at(static_cast<size_t>(y) * width + x);
+    return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)};
+  }
+};
+
+Picture loadPng(const std::string& path) {
+  Picture picture;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return picture;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return picture;
+  picture.width = argb->w;
+  picture.height = argb->h;
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    picture.argb.insert(picture.argb.end(), row, row + argb->w);
+  }
+  SDL_FreeSurface(argb);
+  return picture;
+}
+
+::testing::AssertionResult near(Color3B actual, Color3B expected, int tolerance = 8) {
+  auto off = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
+  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
+    return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", "
+                                         << int(actual.b) << "), wanted (" << int(expected.r) << ", "
+                                         << int(expected.g) << ", " << int(expected.b) << ")";
+  return ::testing::AssertionSuccess();
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class HeadlessHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(scratch.path().empty());
+    fs::create_directories(resources());
+  }
+
+  std::string resources() const { return scratch.file("resources"); }
+  // Every run gets its own data folder inside the scratch folder, never the user's.
+  std::vector<std::string> baseArgs(const std::string& dataName = "data") const {
+    return {"--headless", "--data-dir", scratch.file(dataName), "--resources", resources()};
+  }
+  std::string script(const std::string& name, const std::string& text) const { return scratch.write(name, text); }
+
+  enginetest::ScratchDirectory scratch;
+};
+
+// A touch that leaves dots, then a tap on the button.
+constexpr const char* kTouchesAndTap =
+    "30 down 200 500   # a dot where the touch begins\n"
+    "32 move 260 500\n"
+    "33 up 260 500\n"
+    "70 down 768 320   # the button\n"
+    "72 up 768 320\n";
+
+TEST_F(HeadlessHost, ScreenshotsShowTheSceneAndTheScriptedInput) {
+  const Size window(960, 640);
+  std::vector<std::string> args = baseArgs();
+  for (const char* extra : {"--frames", "120", "--screenshot"}) args.push_back(extra);
+  args.push_back("60:" + scratch.file("f60.png"));
+  args.push_back("--screenshot");
+  args.push_back("71:" + scratch.file("f71.png"));
+  args.push_back("--screenshot");
+  args.push_back("120:" + scratch.file("f120.png"));
+  args.push_back("--script");
+  args.push_back(script("touches.txt", kTouchesAndTap));
+  args.push_back("--log");
+  args.push_back(scratch.file("host.log"));
+
+  const HostExit exit = runHostBinary(args, scratch.path());
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  EXPECT_TRUE(contains(exit.err, "Host: stopped at frame 120: the last frame (--frames) ran")) << exit.err;
+  EXPECT_TRUE(contains(hosttest::slurp(scratch.file("host.log")), "Host: stopped at frame 120")) << "--log";
+  EXPECT_TRUE(fs::is_directory(scratch.file("data"))) << "the data folder is created when missing";
+
+  const Picture f60 = loadPng(scratch.file("f60.png"));
+  ASSERT_EQ(f60.width, 960);
+  ASSERT_EQ(f60.height, 640);
+  EXPECT_TRUE(near(f60.at({2, 2}), EngineTestColors::kBackground));
+  EXPECT_TRUE(near(f60.at({957, 2}), EngineTestColors::kBackground));
+  EXPECT_TRUE(near(f60.at(EngineTestLayout::patchCentre(window)), EngineTestColors::kPatchIdle));
+  EXPECT_TRUE(near(f60.at(EngineTestLayout::buttonCentre(window)), EngineTestColors::kButton));
+  EXPECT_TRUE(near(f60.at(EngineTestLayout::orbCentre(window)), EngineTestColors::kOrbCore));
+  // Top-left script coordinates land where they say: the dots of the touch.
+  EXPECT_TRUE(near(f60.at({200, 500}), EngineTestColors::kTouchDot));
+  EXPECT_TRUE(near(f60.at({260, 500}), EngineTestColors::kTouchDot));
+  EXPECT_TRUE(near(f60.at({230, 500}), EngineTestColors::kBackground)) << "no dot between begin and move";
+  EXPECT_TRUE(near(f60.at({200, 140}), EngineTestColors::kBackground)) << "not mirrored vertically";
+  // The gradient band along the bottom: its top colour just below its top edge.
+  EXPECT_TRUE(near(f60.at({480, 535}), EngineTestColors::kBandTop, 12));
+
+  const Picture f71 = loadPng(scratch.file("f71.png"));
+  ASSERT_EQ(f71.width, 960);
+  EXPECT_TRUE(near(f71.at(EngineTestLayout::buttonCentre(window)), EngineTestColors::kButtonPressed));
+  EXPECT_TRUE(near(f71.at(EngineTestLayout::patchCentre(window)), EngineTestColors::kPatchIdle));
+
+  const Picture f120 = loadPng(scratch.file("f120.png"));
+  ASSERT_EQ(f120.width, 960);
+  EXPECT_TRUE(near(f120.at(EngineTestLayout::patchCentre(window)), EngineTestColors::kPatchToggled));
+  // Dots draw above the button, so the menu swallowed the tap.
+  EXPECT_TRUE(near(f120.at(EngineTestLayout::buttonCentre(window)), EngineTestColors::kButton));
+}
+
+TEST_F(HeadlessHost, HowARunEnds) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> extra;
+    int status;
+    std::vector<std::string> said;  // parts of stderr
+  };
+  const std::string shot30 = "30:" + scratch.file("bg30.png"), shot50 = "50:" + scratch.file("bg50.png");
+  const Case cases[] = {
+      {"10 back\n", {}, 0, {"EngineTestScene: back key", "Host: stopped at frame 10: the game ended"}},
+      {"25 quit\n90 back\n", {}, 0, {"Host: stopped at frame 25: the script says quit"}},
+      {"", {"--frames", "7"}, 0, {"Host: stopped at frame 7: the last frame (--frames) ran"}},
+      {"20 background\n", {}, 0,
+       {"EngineTestScene: background",
+        "Host: stopped at frame 20: the app is in the background and the script has no more input"}},
+      // Nothing is drawn in the background; drawing picks up again in the foreground.
+      {"20 background\n40 foreground\n",
+       {"--frames", "60", "--screenshot", shot30, "--screenshot", shot50},
+       1,
+       {"EngineTestScene: foreground", "no screenshot of frame 30", "saved frame 50",
+        "Host: stopped at frame 60"}},
+      {"5 answer event_message_reset_yes\n6 quit\n", {}, 0,
+       {"no open confirmation dialog takes the answer \"event_message_reset_yes\"", "stopped at frame 6"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::vector<std::string> args = baseArgs();
+    args.push_back("--script");
+    args.push_back(script("script" + std::to_string(n++) + ".txt", c.script));
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const HostExit exit = runHostBinary(args, scratch.path());
+    EXPECT_EQ(exit.status, c.status) << c.script << exit.err;
+    for (const std::string& part : c.said) EXPECT_TRUE(contains(exit.err, part)) << part << " in\n" << exit.err;
+  }
+  EXPECT_FALSE(fs::exists(scratch.file("bg30.png")));
+  EXPECT_TRUE(fs::exists(scratch.file("bg50.png")));
+}
+
+TEST_F(HeadlessHost, BadStartsSayOneLineAndStartNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const std::string malformed = script("malformed.txt", "1 down 1 2\n2 jump 3\n");
+  const Case cases[] = {
+      {{"--size", "12"}, "halcyra: --size 12: expected WxH"},
+      {{"--no-such-flag"}, "halcyra: unknown flag --no-such-flag"},
+      {{"--resources", "/nonexistent/halcyra-res"}, "the resources folder /nonexistent/halcyra-res does not exist"},
+      {{"--search-path", "/nonexistent/levels"}, "the search path /nonexistent/levels does not exist"},
+      {{"--script", scratch.file("missing.txt")}, "cannot read the input script"},
+      {{"--script", malformed}, "line 2: unknown event 'jump'"},
+      {{"--screenshot", "3:/nonexistent/dir/x.png"}, "the folder /nonexistent/dir does not exist"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = baseArgs("unused-data");
+    args.push_back("--screenshot");
+    args.push_back("1:" + scratch.file("never.png"));
+    args.push_back("--record");
+    args.push_back(scratch.file("never-recorded.txt"));
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const HostExit exit = runHostBinary(args, scratch.path());
+    EXPECT_EQ(exit.status, 2) << c.said;
+    ASSERT_EQ(exit.errLines().size(), 1u) << exit.err;
+    EXPECT_TRUE(contains(exit.err, c.said)) << c.said << " in\n" << exit.err;
+    EXPECT_EQ(exit.out, "");
+    EXPECT_FALSE(fs::exists(scratch.file("never.png"))) << c.said;
+    EXPECT_FALSE(fs::exists(scratch.file("never-recorded.txt"))) << c.said;
+    EXPECT_FALSE(fs::exists(scratch.file("unused-data"))) << c.said;
+  }
+
+  const HostExit help = runHostBinary({"--help"}, scratch.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(contains(help.out, "Usage: halcyra")) << help.out;
+  EXPECT_EQ(help.err, "");
+}
+
+TEST_F(HeadlessHost, ARecordedRunReplaysTheSameFrames) {
+  const std::string recorded = scratch.file("recorded.txt");
+  std::vector<std::string> first = baseArgs();
+  for (const std::string& arg : {std::string("--frames"), std::string("90"), std::string("--script"),
+                                 script("touches.txt", kTouchesAndTap), std::string("--record"), recorded,
+                                 std::string("--screenshot"), "90:" + scratch.file("first.png")})
+    first.push_back(arg);
+  const HostExit firstExit = runHostBinary(first, scratch.path());
+  ASSERT_EQ(firstExit.status, 0) << firstExit.err;
+
+  // The recording holds the input delivered, frame by frame, and ends where the run did.
+  const auto original = platform::parseInputScript(kTouchesAndTap);
+  const auto replay = platform::parseInputScript(hosttest::slurp(recorded));
+  ASSERT_TRUE(replay.ok) << replay.error;
+  std::vector<platform::InputEvent> expected = original.script.events;
+  platform::InputEvent quit;
+  quit.frame = 91;
+  expected.push_back(quit);
+  EXPECT_EQ(replay.script.events, expected) << hosttest::slurp(recorded);
+
+  std::vector<std::string> second = baseArgs();
+  for (const std::string& arg : {std::string("--script"), recorded, std::string("--screenshot"),
+                                 "90:" + scratch.file("second.png")})
+    second.push_back(arg);
+  const HostExit secondExit = runHostBinary(second, scratch.path());
+  ASSERT_EQ(secondExit.status, 0) << secondExit.err;
+  EXPECT_TRUE(contains(secondExit.err, "Host: stopped at frame 91: the script says quit")) << secondExit.err;
+
+  const Picture a = loadPng(scratch.file("first.png")), b = loadPng(scratch.file("second.png"));
+  ASSERT_EQ(a.width, 960);
+  EXPECT_TRUE(a.argb == b.argb) << "the replay draws the same frame 90";
+}
+
+}  // namespace

@@ -23,7 +23,7 @@ constexpr size_t kInitialQuads = 1024;
 Renderer::Renderer(SDL_Renderer* sdl, Size viewSizeInPoints, float pixelsPerPoint)
     : sdl_(sdl), viewSize_(viewSizeInPoints), pixelsPerPoint_(pixelsPerPoint > 0 ? pixelsPerPoint : 1.0f) {
   outputHeightPixels_ = viewSize_.height * pixelsPerPoint_;
-  vertices_.reserve(kInitialQuads * 4);
+  vertices_.resize(kInitialQuads * 4);
   growIndices(kInitialQuads);
 }
 
@@ -35,7 +35,7 @@ void Renderer::setViewSize(Size viewSizeInPoints, float pixelsPerPoint) {
 }
 
 void Renderer::beginFrame(Color4B clear) {
-  vertices_.clear();
+  vertexCount_ = 0;
   drawCalls_ = 0;
   verticesDrawn_ = 0;
   SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
@@ -54,20 +54,16 @@ void Renderer::growIndices(size_t quads) {
 }
 
 void Renderer::useBatch(SDL_Texture* texture, BlendMode blend) {
-  if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+  if (vertexCount_ != 0 && (texture != batchTexture_ || blend != batchBlend_)) flush();
   batchTexture_ = texture;
   batchBlend_ = blend;
 }
 
-void Renderer::appendQuad(const Vec2 corners[4], const Vec2 uv[4], const SDL_Color colors[4]) {
-  size_t first = vertices_.size();
-  vertices_.resize(first + 4);
-  SDL_Vertex* v = vertices_.data() + first;
-  for (int i = 0; i < 4; ++i) {
-    v[i].position = toPixels(corners[i]);
-    v[i].color = colors[i];
-    v[i].tex_coord = {uv[i].x, uv[i].y};
-  }
+inline SDL_Vertex* Renderer::appendQuad() {
+  if (vertexCount_ + 4 > vertices_.size()) vertices_.resize(vertices_.size() * 2);
+  SDL_Vertex* v = vertices_.data() + vertexCount_;
+  vertexCount_ += 4;
+  return v;
 }
 
 void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4], Color4B color,
@@ -78,21 +74,28 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4
   if (!sdlTexture) return;
   useBatch(sdlTexture, blend);
   const SDL_Color c = toSdl(color);
-  const SDL_Color colors[4] = {c, c, c, c};
-  appendQuad(corners, uv, colors);
+  SDL_Vertex* v = appendQuad();
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = toPixels(corners[i]);
+    v[i].color = c;
+    v[i].tex_coord = {uv[i].x, uv[i].y};
+  }
 }
 
 void Renderer::drawSolidQuad(const Vec2 corners[4], const Color4B colors[4]) {
   if (colors[0].a == 0 && colors[1].a == 0 && colors[2].a == 0 && colors[3].a == 0) return;
   useBatch(nullptr, BlendMode::Alpha);
-  static const Vec2 kNoUv[4] = {};
-  const SDL_Color c[4] = {toSdl(colors[0]), toSdl(colors[1]), toSdl(colors[2]), toSdl(colors[3])};
-  appendQuad(corners, kNoUv, c);
+  SDL_Vertex* v = appendQuad();
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = toPixels(corners[i]);
+    v[i].color = toSdl(colors[i]);
+    v[i].tex_coord = {0, 0};
+  }
 }
 
 void Renderer::flush() {
-  if (vertices_.empty()) return;
-  const size_t quads = vertices_.size() / 4;
+  if (vertexCount_ == 0) return;
+  const size_t quads = vertexCount_ / 4;
   growIndices(quads);
   // SDL takes the blend mode of a textured draw from the texture, and of an
   // untextured one from the renderer, at the moment the draw is queued.
@@ -101,7 +104,7 @@ void Renderer::flush() {
   } else {
     SDL_SetRenderDrawBlendMode(sdl_, toSdl(batchBlend_));
   }
-  if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+  if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), static_cast<int>(vertexCount_),
                          indices_.data(), static_cast<int>(quads * 6)) != 0) {
     static bool reported = false;
     if (!reported) {
@@ -110,8 +113,8 @@ void Renderer::flush() {
     }
   }
   ++drawCalls_;
-  verticesDrawn_ += vertices_.size();
-  vertices_.clear();
+  verticesDrawn_ += vertexCount_;
+  vertexCount_ = 0;
 }
 
 void Renderer::endFrame() {

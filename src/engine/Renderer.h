@@ -74,7 +74,7 @@ class Renderer {
  private:
   // Starts a new batch when the texture or the blend mode changes.
   void useBatch(SDL_Texture* texture, BlendMode blend);
-  void appendQuad(const Vec2 corners[4], const Vec2 uv[4], const SDL_Color colors[4]);
+  SDL_Vertex* appendQuad();
   void growIndices(size_t quads);
 
   SDL_Renderer* sdl_;
@@ -85,7 +85,10 @@ class Renderer {
   // The pending batch. The buffers keep their capacity from frame to frame.
   SDL_Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
+  // Only the first vertexCount_ entries belong to the batch; the vector never
+  // shrinks, so filling it costs no allocation and no clearing.
   std::vector<SDL_Vertex> vertices_;
+  size_t vertexCount_ = 0;
   // Quad i uses 4i + {0, 1, 2, 2, 1, 3}; shared by every batch.
   std::vector<int> indices_;
 

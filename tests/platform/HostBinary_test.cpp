@@ -1,4 +1,5 @@
-// The real halcyra executable, run headless on the engine test scene.
+// The real halcyra executable on the engine test scene: headless, and once in
+// a window of SDL's dummy video driver.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ Picture loadPng(const std::string& path) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-class HeadlessHost : public ::testing::Test {
+class HostBinary : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch.path().empty());
@@ -90,7 +91,7 @@ constexpr const char* kTouchesAndTap =
     "70 down 768 320   # the button\n"
     "72 up 768 320\n";
 
-TEST_F(HeadlessHost, ScreenshotsShowTheSceneAndTheScriptedInput) {
+TEST_F(HostBinary, ScreenshotsShowTheSceneAndTheScriptedInput) {
   const Size window(960, 640);
   std::vector<std::string> args = baseArgs();
   for (const char* extra : {"--frames", "120", "--screenshot"}) args.push_back(extra);
@@ -138,7 +139,7 @@ TEST_F(HeadlessHost, ScreenshotsShowTheSceneAndTheScriptedInput) {
   EXPECT_TRUE(near(f120.at(EngineTestLayout::buttonCentre(window)), EngineTestColors::kButton));
 }
 
-TEST_F(HeadlessHost, HowARunEnds) {
+TEST_F(HostBinary, HowARunEnds) {
   struct Case {
     const char* script;
     std::vector<std::string> extra;
@@ -176,7 +177,7 @@ TEST_F(HeadlessHost, HowARunEnds) {
   EXPECT_TRUE(fs::exists(scratch.file("bg50.png")));
 }
 
-TEST_F(HeadlessHost, BadStartsSayOneLineAndStartNothing) {
+TEST_F(HostBinary, BadStartsSayOneLineAndStartNothing) {
   struct Case {
     std::vector<std::string> args;
     const char* said;
@@ -214,7 +215,7 @@ TEST_F(HeadlessHost, BadStartsSayOneLineAndStartNothing) {
   EXPECT_EQ(help.err, "");
 }
 
-TEST_F(HeadlessHost, ARecordedRunReplaysTheSameFrames) {
+TEST_F(HostBinary, ARecordedRunReplaysTheSameFrames) {
   const std::string recorded = scratch.file("recorded.txt");
   std::vector<std::string> first = baseArgs();
   for (const std::string& arg : {std::string("--frames"), std::string("90"), std::string("--script"),
@@ -245,6 +246,23 @@ TEST_F(HeadlessHost, ARecordedRunReplaysTheSameFrames) {
   const Picture a = loadPng(scratch.file("first.png")), b = loadPng(scratch.file("second.png"));
   ASSERT_EQ(a.width, 960);
   EXPECT_TRUE(a.argb == b.argb) << "the replay draws the same frame 90";
+}
+
+TEST_F(HostBinary, AWindowSessionRunsItsFramesToo) {
+  const HostExit exit = runHostBinary(
+      {"--data-dir", scratch.file("data"), "--resources", resources(), "--device", "phone", "--fixed-step",
+       "--frames", "20", "--screenshot", "20:" + scratch.file("window.png"), "--record", scratch.file("rec.txt")},
+      scratch.path());
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  EXPECT_TRUE(contains(exit.err, "Host: window 480x320 points")) << exit.err;
+  const Picture shot = loadPng(scratch.file("window.png"));
+  ASSERT_EQ(shot.width, 480);
+  ASSERT_EQ(shot.height, 320);
+  EXPECT_TRUE(near(shot.at(EngineTestLayout::buttonCentre(Size(480, 320))), EngineTestColors::kButton));
+  const auto recorded = platform::parseInputScript(hosttest::slurp(scratch.file("rec.txt")));
+  ASSERT_TRUE(recorded.ok) << recorded.error;
+  ASSERT_EQ(recorded.script.events.size(), 1u);
+  EXPECT_EQ(platform::formatInputEvent(recorded.script.events[0]), "21 quit");
 }
 
 }  // namespace

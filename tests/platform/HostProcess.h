@@ -39,7 +39,8 @@ inline std::string slurp(const std::string& path) {
 // `scratch` is a folder for the captured output.
 inline HostExit runHostBinary(const std::vector<std::string>& args, const std::string& scratch) {
   const std::string outPath = scratch + "/host.stdout", errPath = scratch + "/host.stderr";
-  std::string command = shellQuoted(HALCYRA_HOST_BINARY);
+  // Never a real display or sound card, even for a window session.
+  std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + shellQuoted(HALCYRA_HOST_BINARY);
   for (const std::string& arg : args) command += " " + shellQuoted(arg);
   command += " >" + shellQuoted(outPath) + " 2>" + shellQuoted(errPath) + " </dev/null";
   const int raw = std::system(command.c_str());

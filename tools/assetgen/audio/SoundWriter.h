@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace assetgen {
+
+// Synthesizes the six sound effects and the thirteen music loops into
+// `audioDir`, rendering music on up to `threads` threads. Returns false (after
+// printing why) on any failure.
+bool writeSounds(const std::string& audioDir, int threads);
+
+}  // namespace assetgen

@@ -1,0 +1,50 @@
+#include "pictures/PictureWriter.h"
+
+#include "pictures/ScreenClass.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace assetgen {
+
+bool writePictures(const std::string& root, const PaintContext& ctx) {
+    namespace fs = std::filesystem;
+    for (const ScreenClass& sc : screenClasses()) {
+        fs::path dir = fs::path(root) / sc.directory;
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) {
+            std::fprintf(stderr, "assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+            return false;
+        }
+        for (const PictureSpec& spec : pictureTable()) {
+            Canvas canvas(spec.width, spec.height, sc.pixels(spec.width), sc.pixels(spec.height));
+            spec.paint(canvas, ctx);
+            if (cairo_status(canvas.cr()) != CAIRO_STATUS_SUCCESS) {
+                std::fprintf(stderr, "assetgen: drawing %s failed: %s\n", spec.file,
+                             cairo_status_to_string(cairo_status(canvas.cr())));
+                return false;
+            }
+            fs::path file = dir / spec.file;
+            if (!canvas.writePng(file.string())) {
+                std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void printSizeTable() {
+    std::printf("| Picture | Design size (points) | IPhone / IPad / IPadHD pixels | What it is |\n");
+    std::printf("|---|---|---|---|\n");
+    const auto& sc = screenClasses();
+    for (const PictureSpec& spec : pictureTable()) {
+        std::printf("| `%s` | %g x %g | %dx%d / %dx%d / %dx%d | %s |\n", spec.file, spec.width, spec.height,
+                    sc[0].pixels(spec.width), sc[0].pixels(spec.height), sc[1].pixels(spec.width),
+                    sc[1].pixels(spec.height), sc[2].pixels(spec.width), sc[2].pixels(spec.height),
+                    spec.purpose);
+    }
+}
+
+}  // namespace assetgen

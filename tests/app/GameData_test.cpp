@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace {
 
 struct ScreenCase {
+  const char* name;
   float width, height;
   const char* resourceDir;
   int fonts[3];
@@ -22,6 +24,8 @@ struct ScreenCase {
   float contentScaleFactor;
   const char* logLine;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class GameDataScreenTest : public ::testing::TestWithParam<ScreenCase> {
  protected:
@@ -51,25 +55,26 @@ TEST_P(GameDataScreenTest, ScreenClassScaleAndFonts) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, GameDataScreenTest,
     ::testing::Values(
-        ScreenCase{480, 320, "IPhone/", {1, 3, 4}, 1.0f, 1.0f, "Screen size is 480.000000 X 320.000000 "},
-        ScreenCase{1024, 768, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
+        ScreenCase{"Phone480x320", 480, 320, "IPhone/", {1, 3, 4}, 1.0f, 1.0f, "Screen size is 480.000000 X 320.000000 "},
+        ScreenCase{"Tablet1024x768", 1024, 768, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
                    "Screen size is 1024.000000 X 768.000000 Scale is 2.133333"},
-        ScreenCase{768, 1024, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
+        ScreenCase{"TabletPortrait768x1024", 768, 1024, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
                    "Screen size is 768.000000 X 1024.000000 Scale is 2.133333"},
-        ScreenCase{1280, 800, "IPad/", {4, 5, 6}, 2.5f, 0.853333f,
+        ScreenCase{"Tablet1280x800", 1280, 800, "IPad/", {4, 5, 6}, 2.5f, 0.853333f,
                    "Screen size is 1280.000000 X 800.000000 Scale is 2.500000"},
-        ScreenCase{2048, 1536, "IPadHD/", {6, 7, 8}, 4.266667f, 1.0f,
+        ScreenCase{"LargeTablet2048x1536", 2048, 1536, "IPadHD/", {6, 7, 8}, 4.266667f, 1.0f,
                    "Screen size is 2048.000000 X 1536.000000 Scale is 4.266667"},
-        ScreenCase{650, 400, "IPad/", {4, 5, 6}, 1.25f, 1.706666f,
+        ScreenCase{"TabletAtL650", 650, 400, "IPad/", {4, 5, 6}, 1.25f, 1.706666f,
                    "Screen size is 650.000000 X 400.000000 Scale is 1.250000"},
-        ScreenCase{649, 400, "IPhone/", {1, 3, 4}, 1.25f, 0.8f, "Screen size is 649.000000 X 400.000000 "},
-        ScreenCase{1500, 900, "IPadHD/", {6, 7, 8}, 2.8125f, 1.517037f,
+        ScreenCase{"PhoneBelowL650", 649, 400, "IPhone/", {1, 3, 4}, 1.25f, 0.8f, "Screen size is 649.000000 X 400.000000 "},
+        ScreenCase{"LargeTabletAtL1500", 1500, 900, "IPadHD/", {6, 7, 8}, 2.8125f, 1.517037f,
                    "Screen size is 1500.000000 X 900.000000 Scale is 2.812500"},
-        ScreenCase{1499, 900, "IPad/", {4, 5, 6}, 2.8125f, 0.758518f,
+        ScreenCase{"TabletBelowL1500", 1499, 900, "IPad/", {4, 5, 6}, 2.8125f, 0.758518f,
                    "Screen size is 1499.000000 X 900.000000 Scale is 2.812500"},
         // Sides are truncated before the class and Scale are chosen.
-        ScreenCase{1024.9f, 768.7f, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
-                   "Screen size is 1024.900024 X 768.700012 Scale is 2.133333"}));
+        ScreenCase{"FractionalSides", 1024.9f, 768.7f, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
+                   "Screen size is 1024.900024 X 768.700012 Scale is 2.133333"}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 TEST(GameDataStartUp, AFreshStoreGivesTheFirstStartSettings) {
   ScratchDataDirectory dir;

@@ -49,12 +49,14 @@ target_compile_definitions(halcyra_android_bridge_tests PRIVATE
 add_dependencies(halcyra_android_bridge_tests halcyra_android_test_classes)
 halcyra_warnings(halcyra_android_bridge_tests)
 
-set(HALCYRA_ANDROID_TEST_ENV "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+# The test needs no display or audio; under AddressSanitizer the JVM takes
+# SIGSEGV on purpose (implicit null checks, safepoint polls) and handles it
+# itself, and its own start-up allocations are not ours to report.
+# (gtest_discover_tests in CMake 3.25 splits every ";" in a property value,
+# so this stays a single variable.)
 if(HALCYRA_SANITIZE)
-  # The JVM takes SIGSEGV on purpose (implicit null checks, safepoints) and
-  # handles it itself; its own allocations are not ours to report.
-  list(APPEND HALCYRA_ANDROID_TEST_ENV
-    "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
+  gtest_discover_tests(halcyra_android_bridge_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
+else()
+  gtest_discover_tests(halcyra_android_bridge_tests DISCOVERY_TIMEOUT 60)
 endif()
-gtest_discover_tests(halcyra_android_bridge_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "${HALCYRA_ANDROID_TEST_ENV}")

@@ -1,0 +1,69 @@
+#include "screens/LoadingScene.h"
+
+#include <cmath>
+
+#include "app/GameData.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Clock.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "screens/StarField.h"
+
+const char* const LoadingScene::kPreloadedEffects[6] = {
+    "Audio/collect_atom3.wav", "Audio/death.mp3",    "Audio/door_close.wav",
+    "Audio/forcefield.wav",    "Audio/open_door.wav", "Audio/teleport6.mp3",
+};
+
+engine::Scene* LoadingScene::scene() {
+  engine::Scene* scene = engine::Scene::create();
+  LoadingScene* layer = create();
+  if (!scene || !layer) return nullptr;
+  scene->addChild(layer);
+  return scene;
+}
+
+LoadingScene* LoadingScene::create() {
+  auto* layer = new LoadingScene();
+  if (!layer->init()) {
+    layer->release();
+    return nullptr;
+  }
+  return engine::autoreleased(layer);
+}
+
+bool LoadingScene::init() {
+  const engine::Size win = engine::Director::shared().getWinSize();
+  const float s = GameData.Scale;
+  addStars(this);
+
+  if (engine::Sprite* galaxy = engine::Sprite::create(GameData.getResourcePath("galaxy2.png"))) {
+    galaxy->setScale(7.5f);
+    galaxy->setPosition(win.width / 2, win.height / 2);
+    addChild(galaxy, 0);
+  }
+  if (engine::Sprite* mark = engine::Sprite::create(GameData.getResourcePath("tolbit.png"))) {
+    mark->setScale(2.0f);
+    mark->setPosition(win.width / 2, win.height / 2 - 100 * s);
+    addChild(mark, 1);
+  }
+
+  for (const char* effect : kPreloadedEffects) engine::AudioEngine::shared().preloadEffect(effect);
+
+  startTime_ = engine::wallClockSeconds();
+  leaving_ = false;
+  scheduleUpdate();
+  return true;
+}
+
+void LoadingScene::update(float dt) {
+  (void)dt;
+  if (leaving_) return;
+  // Counted in whole seconds, "more than 2" takes between two and three seconds.
+  const double elapsed = std::floor(engine::wallClockSeconds()) - std::floor(startTime_);
+  if (elapsed <= 2) return;
+  leaving_ = true;
+  // The title screen is not part of this build yet; the loading screen stays.
+  engine::log("Loading finished");
+}

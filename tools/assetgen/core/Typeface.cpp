@@ -36,12 +36,12 @@ std::string Typeface::familyName() const {
     return regular_ && regular_->family_name ? regular_->family_name : "Comfortaa";
 }
 
-void Typeface::select(cairo_t* cr, Weight w, double size) const {
+void Typeface::select(cairo_t* cr, Weight w, double size, bool hinted) const {
     cairo_set_font_face(cr, cairoFace(w));
     cairo_set_font_size(cr, size);
     cairo_font_options_t* o = cairo_font_options_create();
-    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(o, hinted ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(o, hinted ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
     cairo_set_font_options(cr, o);
     cairo_font_options_destroy(o);

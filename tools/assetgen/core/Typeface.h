@@ -27,9 +27,10 @@ public:
     cairo_font_face_t* cairoFace(Weight w) const { return w == Weight::Bold ? cairoBold_ : cairoRegular_; }
     std::string familyName() const;
 
-    // Selects the face on `cr` with outlines unhinted, so glyph shapes do not
-    // depend on the pixel grid of one screen class.
-    void select(cairo_t* cr, Weight w, double size) const;
+    // Selects the face on `cr`. Unhinted by default, so shapes in pictures do
+    // not depend on one screen class's pixel grid; `hinted` fits outlines to the
+    // pixels, which keeps the stems of small bitmap-font glyphs crisp.
+    void select(cairo_t* cr, Weight w, double size, bool hinted = false) const;
 
 private:
     FT_Library library_ = nullptr;

@@ -62,13 +62,16 @@ const std::vector<BitmapFontSpec>& bitmapFonts() {
 bool writeBitmapFont(const std::string& dir, const BitmapFontSpec& spec, const Typeface& type) {
     const Typeface::Weight weight = Typeface::Weight::Bold;
     const double size = spec.pixelSize;
-    // The dark edge grows with the size, but stays subtle.
+    // The dark edge grows with the size, but stays subtle; the glyphs are
+    // thickened a little beyond the typeface's own weight so small labels stay
+    // legible over bright art.
     const double edge = std::max(1.0, size * 0.06);
-    const int pad = static_cast<int>(std::ceil(edge)) + 1;
+    const double embolden = std::max(0.45, size * 0.03);
+    const int pad = static_cast<int>(std::ceil(edge + embolden / 2)) + 1;
 
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* measure = cairo_create(scratch);
-    type.select(measure, weight, size);
+    type.select(measure, weight, size, true);
     cairo_font_extents_t fe;
     cairo_font_extents(measure, &fe);
     const int base = static_cast<int>(std::lround(fe.ascent));
@@ -117,7 +120,7 @@ bool writeBitmapFont(const std::string& dir, const BitmapFontSpec& spec, const T
 
     cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bestW, bestH);
     cairo_t* cr = cairo_create(page);
-    type.select(cr, weight, size);
+    type.select(cr, weight, size, true);
     for (const Glyph& g : glyphs) {
         if (g.width == 0) continue;
         cairo_glyph_t cg{g.index, g.x + g.originX, g.y + g.originY};
@@ -126,11 +129,13 @@ bool writeBitmapFont(const std::string& dir, const BitmapFontSpec& spec, const T
         cairo_clip(cr);
         cairo_glyph_path(cr, &cg, 1);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, 2 * edge);
+        cairo_set_line_width(cr, 2 * edge + embolden);
         cairo_set_source_rgba(cr, 0.0, 0.02, 0.08, 0.7);
         cairo_stroke_preserve(cr);
         cairo_set_source_rgba(cr, 1, 1, 1, 1);
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, embolden);
+        cairo_stroke(cr);
         cairo_restore(cr);
     }
     cairo_destroy(cr);

@@ -1,7 +1,10 @@
 // Per-frame cost of the action manager with a busy scene: 2,000 sprites
 // running 6,000 actions, each a speed-wrapped repeat-forever sequence of moves,
 // fades, scales and turns. One manager update per iteration.
-// Target: at most 100 ns per running action per frame (counter ns_per_action).
+// Target: at most 100 ns per running action per frame (counter ns_per_action)
+// for the 2,000-sprite case; the 200-sprite case shows the same work with the
+// scene in cache. On a shared machine, run with --benchmark_repetitions=5 and
+// read the median.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -44,11 +47,11 @@ void runActionsOn(Sprite* sprite, int i) {
 
 // A running root holding the sprites (textureless sprites: the picture does not
 // matter to the actions, the node type does).
-Node* buildScene() {
+Node* buildScene(int sprites) {
   Node* root = Node::create();
   root->retain();
   root->onEnter();
-  for (int i = 0; i < kSprites; ++i) {
+  for (int i = 0; i < sprites; ++i) {
     Sprite* sprite = autoreleased(new Sprite());
     sprite->setPosition(static_cast<float>(i % 50) * 20, static_cast<float>(i / 50) * 15);
     root->addChild(sprite);
@@ -67,10 +70,11 @@ void tearDown(Node* root) {
 }
 
 void BM_ActionManagerUpdate(benchmark::State& state) {
-  Node* root = buildScene();
+  const int sprites = static_cast<int>(state.range(0));
+  Node* root = buildScene(sprites);
   ActionManager& manager = ActionManager::shared();
   const size_t running = manager.totalRunningActions();
-  if (running != static_cast<size_t>(kSprites * kActionsPerSprite)) {
+  if (running != static_cast<size_t>(sprites * kActionsPerSprite)) {
     state.SkipWithError("the scene does not run the expected number of actions");
     tearDown(root);
     return;
@@ -92,12 +96,13 @@ void BM_ActionManagerUpdate(benchmark::State& state) {
   state.SetLabel("target: ns_per_action <= 100");
   tearDown(root);
 }
-BENCHMARK(BM_ActionManagerUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ActionManagerUpdate)->Arg(kSprites)->Arg(200)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Starting and stopping one action on one node while 2,000 others have
-// actions: what runAction/stopAllActions cost in a busy scene.
+// actions: what runAction/stopAllActions cost in a busy scene. The manager
+// finds a node's actions by a linear search, and this node's entry is the last.
 void BM_ActionManagerStartStopInBusyScene(benchmark::State& state) {
-  Node* root = buildScene();
+  Node* root = buildScene(kSprites);
   Node* node = root->getChildren()[kSprites / 2];
   for (auto _ : state) {
     node->runAction(DelayTime::create(1));

@@ -1,6 +1,7 @@
 #include "engine/ActionManager.h"
 
 #include "engine/Action.h"
+#include "engine/ActionMemory.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -16,13 +17,17 @@ struct ActionManager::Entry {
     bool fresh;      // added during an update; first stepped by the next one
   };
   Node* target;  // retained
-  std::vector<Slot> slots;
+  ActionVector<Slot> slots;
   bool paused;
   bool dirty;  // holds removed or fresh slots
 
   // A nested class may reach the manager's lists; the header stays as it is.
   static void removeSlot(ActionManager& manager, Entry* entry, size_t index);
   static void erase(ActionManager& manager, Entry* entry);
+
+  // Entries are walked every frame, next to the actions they hold.
+  static void* operator new(std::size_t size) { return allocateActionMemory(size); }
+  static void operator delete(void* memory, std::size_t size) { freeActionMemory(memory, size); }
 };
 
 ActionManager& ActionManager::shared() {
@@ -130,7 +135,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (Action* action : stopping) action->stop();
     return;
   }
-  std::vector<Entry::Slot> slots;
+  ActionVector<Entry::Slot> slots;
   slots.swap(entry->slots);
   Entry::erase(*this, entry);
   for (const Entry::Slot& slot : slots) slot.action->stop();

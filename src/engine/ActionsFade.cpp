@@ -1,7 +1,5 @@
 #include "engine/ActionsFade.h"
 
-#include <cmath>
-
 #include "engine/Node.h"
 
 namespace engine {
@@ -16,8 +14,9 @@ FadeTo* FadeTo::clone() const { return finishClone(new FadeTo(duration_, end_));
 void FadeTo::onStart() { start_ = target_->getOpacity(); }
 
 void FadeTo::update(double t) {
+  // Between two opacities, so never negative: adding a half rounds.
   const double value = start_ + (static_cast<double>(end_) - start_) * t;
-  target_->setOpacity(t >= 1 ? end_ : static_cast<uint8_t>(std::lround(value)));
+  target_->setOpacity(t >= 1 ? end_ : static_cast<uint8_t>(value + 0.5));
 }
 
 FadeIn* FadeIn::create(double duration) {

@@ -1,15 +1,14 @@
 #include "engine/ActionsTint.h"
 
-#include <cmath>
-
 #include "engine/Node.h"
 
 namespace engine {
 
 namespace {
 uint8_t channel(double value) {
-  const long v = std::lround(value);
-  return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+  if (value <= 0) return 0;
+  if (value >= 255) return 255;
+  return static_cast<uint8_t>(value + 0.5);
 }
 }  // namespace
 

@@ -3,7 +3,10 @@
 //
 // One instance runs on one target at a time. To run the same description on
 // several nodes, give each its own clone().
+#include <cstddef>
+
 #include "engine/Action.h"
+#include "engine/ActionMemory.h"
 
 namespace engine {
 
@@ -15,6 +18,8 @@ class FiniteTimeAction : public Action {
  public:
   double getDuration() const { return duration_; }
   bool isDone() const override { return done_; }
+  // isDone() without the virtual call, for composites stepping their children.
+  bool finished() const { return done_; }
   // True between startWithTarget and stop.
   bool isRunning() const { return running_; }
 
@@ -25,6 +30,9 @@ class FiniteTimeAction : public Action {
 
   // A new, unstarted, autoreleased copy of this description, tag included.
   virtual FiniteTimeAction* clone() const = 0;
+
+  static void* operator new(std::size_t size) { return allocateActionMemory(size); }
+  static void operator delete(void* memory, std::size_t size) { freeActionMemory(memory, size); }
 
  protected:
   explicit FiniteTimeAction(double duration) : duration_(duration) {}

@@ -42,7 +42,7 @@ double Repeat::step(double dt) {
   for (;;) {
     left = inner_->step(left);
     if (runSerial() != run) return 0;  // a call-back stopped or restarted this repeat
-    if (!inner_->isDone()) return 0;
+    if (!inner_->finished()) return 0;
     inner_->stop();
     if (runSerial() != run) return 0;
     if (++completed_ == times_) {
@@ -85,7 +85,7 @@ double RepeatForever::step(double dt) {
   for (;;) {
     left = inner_->step(left);
     if (runSerial() != run) return 0;
-    if (!inner_->isDone()) return 0;
+    if (!inner_->finished()) return 0;
     inner_->stop();
     if (runSerial() != run) return 0;
     inner_->startWithTarget(target_);

@@ -35,8 +35,8 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
   return autoreleased(new Sequence(actions));
 }
 
-Sequence::Sequence(std::vector<FiniteTimeAction*> actions)
-    : ActionInterval(totalDuration(actions)), actions_(std::move(actions)) {
+Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
+    : ActionInterval(totalDuration(actions)), actions_(actions.begin(), actions.end()) {
   for (FiniteTimeAction* action : actions_) action->retain();
 }
 
@@ -48,7 +48,7 @@ Sequence* Sequence::clone() const {
   std::vector<FiniteTimeAction*> copies;
   copies.reserve(actions_.size());
   for (const FiniteTimeAction* action : actions_) copies.push_back(action->clone());
-  return finishClone(new Sequence(std::move(copies)));
+  return finishClone(new Sequence(copies));
 }
 
 void Sequence::onStart() {
@@ -69,7 +69,7 @@ double Sequence::step(double dt) {
     FiniteTimeAction* action = actions_[current_];
     left = action->step(left);
     if (runSerial() != run) return 0;  // a call-back stopped or restarted this sequence
-    if (!action->isDone()) return 0;
+    if (!action->finished()) return 0;
     action->stop();
     if (runSerial() != run) return 0;
     if (++current_ == actions_.size()) {

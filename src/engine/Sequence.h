@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ActionInterval.h"
+#include "engine/ActionMemory.h"
 
 namespace engine {
 
@@ -20,14 +21,14 @@ class Sequence : public ActionInterval {
 
   double step(double dt) override;
   Sequence* clone() const override;
-  const std::vector<FiniteTimeAction*>& getActions() const { return actions_; }
+  const ActionVector<FiniteTimeAction*>& getActions() const { return actions_; }
 
  private:
-  explicit Sequence(std::vector<FiniteTimeAction*> actions);  // retains them
+  explicit Sequence(const std::vector<FiniteTimeAction*>& actions);  // retains them
   void onStart() override;
   void onStop() override;
 
-  std::vector<FiniteTimeAction*> actions_;
+  ActionVector<FiniteTimeAction*> actions_;
   size_t current_ = 0;
 };
 

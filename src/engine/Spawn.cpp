@@ -23,8 +23,8 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
   return autoreleased(new Spawn(actions));
 }
 
-Spawn::Spawn(std::vector<FiniteTimeAction*> actions)
-    : ActionInterval(longestDuration(actions)), actions_(std::move(actions)) {
+Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
+    : ActionInterval(longestDuration(actions)), actions_(actions.begin(), actions.end()) {
   for (FiniteTimeAction* action : actions_) action->retain();
 }
 
@@ -36,7 +36,7 @@ Spawn* Spawn::clone() const {
   std::vector<FiniteTimeAction*> copies;
   copies.reserve(actions_.size());
   for (const FiniteTimeAction* action : actions_) copies.push_back(action->clone());
-  return finishClone(new Spawn(std::move(copies)));
+  return finishClone(new Spawn(copies));
 }
 
 void Spawn::onStart() {
@@ -54,10 +54,10 @@ double Spawn::step(double dt) {
   bool allDone = true;
   double left = dt;  // what the one that finished last left over
   for (FiniteTimeAction* action : actions_) {
-    if (action->isDone()) continue;
+    if (action->finished()) continue;
     const double actionLeft = action->step(dt);
     if (runSerial() != run) return 0;
-    if (!action->isDone()) {
+    if (!action->finished()) {
       allDone = false;
       continue;
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ActionInterval.h"
+#include "engine/ActionMemory.h"
 
 namespace engine {
 
@@ -16,14 +17,14 @@ class Spawn : public ActionInterval {
 
   double step(double dt) override;
   Spawn* clone() const override;
-  const std::vector<FiniteTimeAction*>& getActions() const { return actions_; }
+  const ActionVector<FiniteTimeAction*>& getActions() const { return actions_; }
 
  private:
-  explicit Spawn(std::vector<FiniteTimeAction*> actions);  // retains them
+  explicit Spawn(const std::vector<FiniteTimeAction*>& actions);  // retains them
   void onStart() override;
   void onStop() override;
 
-  std::vector<FiniteTimeAction*> actions_;
+  ActionVector<FiniteTimeAction*> actions_;
 };
 
 }  // namespace engine

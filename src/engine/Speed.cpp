@@ -41,7 +41,7 @@ void Speed::stop() {
   Action::stop();
 }
 
-bool Speed::isDone() const { return inner_->isDone(); }
+bool Speed::isDone() const { return inner_->finished(); }
 
 double Speed::step(double dt) {
   const double left = inner_->step(dt * rate_);

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
+
 #include "engine/Action.h"
+#include "engine/ActionMemory.h"
 
 namespace engine {
 
@@ -28,6 +31,9 @@ class Speed : public Action {
 
   // A new, unstarted, autoreleased copy with the current rate.
   Speed* clone() const;
+
+  static void* operator new(std::size_t size) { return allocateActionMemory(size); }
+  static void operator delete(void* memory, std::size_t size) { freeActionMemory(memory, size); }
 
  private:
   Speed(ActionInterval* action, double rate);  // retains the action

@@ -45,21 +45,33 @@ TEST_F(ActionsTest, CallBackAfterHalfSecondFadeFiresOnFrameThirty) {
 }
 
 TEST_F(ActionsTest, RepeatForeverKeepsItsPhaseForTenMinutes) {
-  // Two 0.25 s steps: out to x = 100 and back. A count at the top of each round.
-  Node* node = addNode();
-  int rounds = 0;
-  node->runAction(RepeatForever::create(Sequence::create({
-      CallFunc::create([&] { ++rounds; }),
-      MoveTo::create(0.25, Vec2(100, 0)),
-      MoveTo::create(0.25, Vec2(0, 0)),
-  })));
-  const int tenMinutes = 10 * 60 * 60;
-  stepActions(tenMinutes + 7);
-  // 600 s is exactly 1200 rounds; the 1201st started 7 frames ago.
-  EXPECT_EQ(rounds, 1201);
-  // 7/60 s into the outward step. 1e-3 points is 2.5 µs of phase, far below a frame.
-  EXPECT_NEAR(node->getPosition().x, 100.0 * (7.0 / 60) / 0.25, 1e-3);
-  EXPECT_EQ(node->getPosition().y, 0);
+  // Two steps, out to x = 100 and back, with a count at the top of each round.
+  // 0.25 s steps end on frame boundaries; a 0.51 s round ends inside a frame,
+  // so every round hands a real leftover to the next.
+  struct Case {
+    double out, back;
+  };
+  for (const Case& c : {Case{0.25, 0.25}, Case{0.26, 0.25}}) {
+    SCOPED_TRACE(c.out);
+    resetEngine();
+    Node* node = addNode();
+    int rounds = 0;
+    node->runAction(RepeatForever::create(Sequence::create({
+        CallFunc::create([&] { ++rounds; }),
+        MoveTo::create(c.out, Vec2(100, 0)),
+        MoveTo::create(c.back, Vec2(0, 0)),
+    })));
+    const int frames = 10 * 60 * 60 + 7;
+    stepActions(frames);
+
+    const double round = c.out + c.back;
+    const double now = frames / 60.0;
+    const double phase = std::fmod(now, round);
+    EXPECT_EQ(rounds, static_cast<int>(now / round) + 1);
+    const double x = phase < c.out ? 100 * phase / c.out : 100 * (1 - (phase - c.out) / c.back);
+    // 1e-3 points is under 3 µs of phase, far below a frame.
+    EXPECT_NEAR(node->getPosition().x, x, 1e-3);
+  }
 }
 
 TEST_F(ActionsTest, RepeatCarriesLeftoverSoEveryRoundEndsOnItsFrame) {
@@ -384,8 +396,13 @@ TEST_F(ActionsTest, FactoriesRefuseBadArguments) {
       {"empty call-back", [] { return CallFunc::create(nullptr); }},
       {"blink without blinks", [] { return Blink::create(1, 0); }},
   };
-  setLogSink([](LogLevel, const std::string&) {});
-  for (const Case& c : cases) EXPECT_EQ(c.make(), nullptr) << c.name;
+  int warnings = 0;
+  setLogSink([&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
+  for (const Case& c : cases) {
+    warnings = 0;
+    EXPECT_EQ(c.make(), nullptr) << c.name;
+    EXPECT_GE(warnings, 1) << c.name << ": refused without a word";
+  }
   setLogSink(nullptr);
 }
 

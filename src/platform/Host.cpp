@@ -63,7 +63,7 @@ class HostRun {
   void pollWindow(std::vector<PendingInput>& input, bool wait);
   void drawFrame();
   void record(const InputEvent& event, uint64_t frame);
-  int finish();
+  int runLoop();
 
   HostOptions options_;
   InputScript script_;
@@ -212,10 +212,10 @@ int HostRun::run(const ApplicationFactory& makeApplication) {
     return kExitFailed;
   }
   delivery_ = std::make_unique<InputDelivery>(*app_, headlessDialogs_);
-  return finish();
+  return runLoop();
 }
 
-int HostRun::finish() {
+int HostRun::runLoop() {
   engine::Director& director = engine::Director::shared();
   std::string stopReason;
   bool frameDone = false;  // whether the turn that stopped the run got to its end

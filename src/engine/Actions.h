@@ -1,5 +1,20 @@
 #pragma once
 // Every action of the engine in one include.
+//
+// How they run:
+// - node->runAction(Sequence::create({MoveBy::create(0.5, {10, 0}), CallFunc::create(f)}));
+//   Factories return autoreleased objects, or null (with a log line) on bad
+//   arguments; a composite given a null step is itself null.
+// - An action started during a frame takes its first step in the next frame,
+//   with that frame's whole dt. Time is kept in double seconds; what a step
+//   does not use goes on to the next step of a sequence or the next round of
+//   a repeat in the same frame, so instants fire in the frame their turn comes
+//   and long chains keep their phase.
+// - One instance runs on one node at a time and appears once in a composite;
+//   the manager refuses to start an instance that is still running. Give each
+//   node its own clone().
+// - A call-back may stop its own action, start new ones on its node, or remove
+//   its node, with or without clean-up.
 #include "engine/Action.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -32,15 +32,14 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kSprites = 2000;
-constexpr int kSpriteSize = 32;
 
 // A soft round glow with alpha, the kind of picture the game draws most.
-std::string writeGlowPng(const std::string& folder) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSpriteSize, kSpriteSize, 32, SDL_PIXELFORMAT_RGBA32);
+std::string writeGlowPng(const std::string& folder, int size) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
   auto* px = static_cast<uint32_t*>(s->pixels);
-  const float r = kSpriteSize / 2.0f;
-  for (int y = 0; y < kSpriteSize; ++y)
-    for (int x = 0; x < kSpriteSize; ++x) {
+  const float r = size / 2.0f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
       const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
       const float a = d >= 1 ? 0 : 1 - d * d;
       px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 120, 200, 255, static_cast<uint8_t>(a * 255));
@@ -68,10 +67,10 @@ struct SpriteScene {
   std::vector<int> floorIndices;
   engine::Texture* texture = nullptr;
 
-  explicit SpriteScene(bool rotated) {
+  SpriteScene(bool rotated, int spriteSize) {
     char folder[] = "/tmp/halcyra-render-bench-XXXXXX";
     if (!mkdtemp(folder)) return;
-    const std::string png = writeGlowPng(folder);
+    const std::string png = writeGlowPng(folder, spriteSize);
     engine::Director::shared().setWinSize(engine::Size(kWidth, kHeight));
     engine::TextureCache::shared().setRenderer(target.sdlRenderer());
     texture = engine::TextureCache::shared().addImage(png);
@@ -93,7 +92,7 @@ struct SpriteScene {
     engine::AutoreleasePool::shared().drain();
 
     // The floor's vertices: the same quads, built once, outside the engine.
-    const float w = float(kSpriteSize), h = float(kSpriteSize);
+    const float w = float(spriteSize), h = float(spriteSize);
     for (engine::Node* node : layer->getChildren()) {
       const engine::AffineTransform t = node->nodeToWorldTransform();
       const engine::Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
@@ -133,7 +132,8 @@ struct SpriteScene {
 // Both sides alternate within one run so that clock and cache drift hit them alike.
 void BM_DrawSprites(benchmark::State& state) {
   const bool rotated = state.range(0) != 0;
-  SpriteScene bench(rotated);
+  const int spriteSize = int(state.range(1));
+  SpriteScene bench(rotated, spriteSize);
   if (!bench.texture) {
     state.SkipWithError("no texture");
     return;
@@ -168,15 +168,24 @@ void BM_DrawSprites(benchmark::State& state) {
   state.counters["floor_us"] = floorSeconds / n * 1e6;
   state.counters["ratio"] = engineSeconds / floorSeconds;
   state.counters["traversal_ns_per_sprite"] = (engineSeconds - floorSeconds) / n / kSprites * 1e9;
-  state.SetLabel(rotated ? "rotated sprites" : "upright sprites");
+  state.SetLabel(std::string(rotated ? "rotated" : "upright") + " sprites of " + std::to_string(spriteSize) +
+                 " px");
 }
 
-BENCHMARK(BM_DrawSprites)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Arguments: rotated (0/1), sprite size in pixels. 32 px is the size of the
+// game's orbs and atoms; 8 px (sparks, dots) makes the engine's share largest.
+BENCHMARK(BM_DrawSprites)
+    ->Args({0, 32})
+    ->Args({1, 32})
+    ->Args({0, 8})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 // The engine's side alone, without rasterising: what visiting 2,000 sprites
 // and filling the batch costs per frame.
 void BM_VisitSpritesOnly(benchmark::State& state) {
-  SpriteScene bench(false);
+  SpriteScene bench(false, 32);
   if (!bench.texture) {
     state.SkipWithError("no texture");
     return;

@@ -95,6 +95,8 @@ TEST_F(HostBinary, ScreenshotsShowTheSceneAndTheScriptedInput) {
   const Size window(960, 640);
   std::vector<std::string> args = baseArgs();
   for (const char* extra : {"--frames", "120", "--screenshot"}) args.push_back(extra);
+  args.push_back("30:" + scratch.file("f30.png"));
+  args.push_back("--screenshot");
   args.push_back("60:" + scratch.file("f60.png"));
   args.push_back("--screenshot");
   args.push_back("71:" + scratch.file("f71.png"));
@@ -126,6 +128,12 @@ TEST_F(HostBinary, ScreenshotsShowTheSceneAndTheScriptedInput) {
   EXPECT_TRUE(near(f60.at({200, 140}), EngineTestColors::kBackground)) << "not mirrored vertically";
   // The gradient band along the bottom: its top colour just below its top edge.
   EXPECT_TRUE(near(f60.at({480, 535}), EngineTestColors::kBandTop, 12));
+
+  // The events of frame F are in frame F's picture, and no later ones.
+  const Picture f30 = loadPng(scratch.file("f30.png"));
+  ASSERT_EQ(f30.width, 960);
+  EXPECT_TRUE(near(f30.at({200, 500}), EngineTestColors::kTouchDot));
+  EXPECT_TRUE(near(f30.at({260, 500}), EngineTestColors::kBackground));
 
   const Picture f71 = loadPng(scratch.file("f71.png"));
   ASSERT_EQ(f71.width, 960);

@@ -28,7 +28,7 @@ void usage() {
                  "       assetgen --contact-sheet FILE.png [DIR]\n"
                  "           every picture of DIR (default OUTDIR/IPhone) on one labelled sheet\n"
                  "       assetgen --size-table\n"
-                 "           prints the pictures' size table as Markdown\n",
+                 "           prints the tables of pictures (with their sizes), fonts and sounds as Markdown\n",
                  ASSETGEN_DEFAULT_OUT);
 }
 
@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--size-table") {
             printSizeTable();
+            std::printf("\n");
+            printFontTable();
+            std::printf("\n");
+            printSoundTable();
             return 0;
         }
         if (arg == "--contact-sheet") {

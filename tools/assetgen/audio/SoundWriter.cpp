@@ -58,6 +58,13 @@ bool writeAudio(const std::string& path, const std::vector<float>& samples, int 
 
 }  // namespace
 
+void printSoundTable() {
+    std::printf("| Sound effect | Played when |\n|---|---|\n");
+    for (const SoundEffect& e : soundEffects()) std::printf("| `Audio/%s` | %s |\n", e.file, e.moment);
+    std::printf("\n| Music (MP3, seamless loop) | Character |\n|---|---|\n");
+    for (const MusicTrack& t : musicTracks()) std::printf("| `Audio/%s` | %s |\n", t.file, t.character);
+}
+
 bool writeSounds(const std::string& audioDir, int threads) {
     namespace fs = std::filesystem;
     std::string error;

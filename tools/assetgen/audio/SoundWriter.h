@@ -9,4 +9,7 @@ namespace assetgen {
 // printing why) on any failure.
 bool writeSounds(const std::string& audioDir, int threads);
 
+// Prints the sound effects and music tracks as Markdown tables.
+void printSoundTable();
+
 }  // namespace assetgen

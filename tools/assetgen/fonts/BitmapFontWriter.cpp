@@ -59,6 +59,18 @@ const std::vector<BitmapFontSpec>& bitmapFonts() {
     return fonts;
 }
 
+void printFontTable() {
+    struct Use { int number; const char* roles; };
+    const Use uses[] = {{1, "phone small"}, {3, "phone medium"}, {4, "phone large, tablet small"},
+                        {5, "tablet medium"}, {6, "tablet large, large tablet small"},
+                        {7, "large tablet medium"}, {8, "large tablet large"}};
+    std::printf("| Font | Em size (pixels) | Used as |\n|---|---|---|\n");
+    for (const BitmapFontSpec& f : bitmapFonts())
+        for (const Use& u : uses)
+            if (u.number == f.number)
+                std::printf("| `Fonts/%d.fnt` + `Fonts/%d.png` | %g | %s |\n", f.number, f.number, f.pixelSize, u.roles);
+}
+
 bool writeBitmapFont(const std::string& dir, const BitmapFontSpec& spec, const Typeface& type) {
     const Typeface::Weight weight = Typeface::Weight::Bold;
     const double size = spec.pixelSize;

@@ -21,6 +21,9 @@ struct BitmapFontSpec {
 // tablet's small.
 const std::vector<BitmapFontSpec>& bitmapFonts();
 
+// Prints the fonts as a Markdown table (number, pixel size, the classes using it).
+void printFontTable();
+
 // Writes <dir>/N.fnt (BMFont text format) and its page <dir>/N.png: white glyphs
 // with a thin dark edge for all of printable ASCII (32..126).
 bool writeBitmapFont(const std::string& dir, const BitmapFontSpec& spec, const Typeface& type);

@@ -87,7 +87,7 @@ void paintLogo(Canvas& c, const PaintContext& ctx) {
     cairo_fill(cr);
     cairo_restore(cr);
     // The front half of the orbit, and its electron.
-    neonStroke(c, [&](cairo_t* k) { orbit(k, cx, cy, rx, ry, orbitAngle, 0.15, M_PI - 0.15); }, 0.9,
+    neonStroke(c, [&](cairo_t* k) { orbit(k, cx, cy, rx, ry, orbitAngle, -0.02, M_PI + 0.02); }, 0.9,
                rgb(220, 250, 255), rgb(0, 220, 255, 0.8), 1.6);
     double ea = 0.62;
     double ex = cx + rx * std::cos(ea) * std::cos(orbitAngle) - ry * std::sin(ea) * std::sin(orbitAngle);

@@ -29,13 +29,13 @@ void paintOrbA(Canvas& c, const PaintContext&) {
 }
 
 void paintOrbB(Canvas& c, const PaintContext&) {
-    // A glass shell: faint body, bright rim near r 11.5, soft fall-off beyond.
+    // A glass shell: faint body, a bright rim where the electrons turn (r 12.8),
+    // soft fall-off to nothing at the picture's edge.
     radialProfile(c, 15, 15, kWhite, [](double r) {
-        double body = 0.18 + 0.22 * smoothstep(0, 11, r);
-        double rim = std::exp(-std::pow((r - 11.6) / 1.5, 2));
-        double outer = r > 11.6 ? std::exp(-std::pow((r - 11.6) / 1.6, 2)) : 1.0;
-        double inside = r < 11.6 ? 1.0 : 0.0;
-        return std::max(inside * body, 0.0) + 0.85 * rim + 0.0 * outer;
+        const double rim = 12.8;
+        double body = r < rim ? 0.16 + 0.24 * smoothstep(0, rim, r) : 0.0;
+        double edge = std::exp(-std::pow((r - rim) / 1.2, 2));
+        return (body + 0.85 * edge) * fade(r, 15.01, 0.15);
     });
 }
 
@@ -63,28 +63,33 @@ void paintEnemyOrbCenter(Canvas& c, const PaintContext&) {
 }
 
 void paintOrbHighlight(Canvas& c, const PaintContext&) {
-    // A thin arc along the upper rim of an orb centred at (10, 18).
-    auto arc = [](cairo_t* cr) { cairo_arc(cr, 10, 18, 10.2, -M_PI * 0.82, -M_PI * 0.18); };
+    // A glint on the upper glass of an orb whose centre is the anchor (0.5, 0.25),
+    // here (10, 18): a crescent inside the rim, brightest at its middle, so it
+    // stays on the glass when the game widens it to 1.5 times.
+    auto crescent = [](cairo_t* cr) {
+        const double a0 = -M_PI * 0.76, a1 = -M_PI * 0.24;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 10, 18, 8.6, a0, a1);
+        cairo_arc_negative(cr, 10, 19.8, 7.0, a1 + 0.12, a0 - 0.12);
+        cairo_close_path(cr);
+    };
     c.glow(
         [&](cairo_t* cr) {
-            arc(cr);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-            cairo_set_line_width(cr, 3.2);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_stroke(cr);
+            crescent(cr);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+            cairo_fill(cr);
         },
-        1.4);
+        1.0);
     cairo_t* cr = c.cr();
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 20, 0);
+    cairo_pattern_t* p = cairo_pattern_create_linear(2, 0, 18, 0);
     cairo_pattern_add_color_stop_rgba(p, 0.0, 1, 1, 1, 0.0);
-    cairo_pattern_add_color_stop_rgba(p, 0.35, 1, 1, 1, 1.0);
-    cairo_pattern_add_color_stop_rgba(p, 0.65, 1, 1, 1, 1.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.3, 1, 1, 1, 0.85);
+    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, 1, 1, 1, 0.85);
     cairo_pattern_add_color_stop_rgba(p, 1.0, 1, 1, 1, 0.0);
-    arc(cr);
+    crescent(cr);
     cairo_set_source(cr, p);
-    cairo_set_line_width(cr, c.atLeastPixels(1.5));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
+    cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
 
@@ -152,9 +157,10 @@ void paintOrbFrost(Canvas& c, const PaintContext&) {
 }
 
 void paintOrbDot(Canvas& c, const PaintContext&) {
+    // A bright point in a faint halo: electrons at 1.5 times still read as points.
     radialProfile(c, 6, 6, kWhite, [](double r) {
-        double core = r < 1.4 ? 1.0 : std::exp(-std::pow((r - 1.4) / 1.2, 2));
-        return std::max(core, 0.7 * fade(r, 6, 2.0));
+        double core = r < 0.8 ? 1.0 : std::exp(-std::pow((r - 0.8) / 0.75, 2));
+        return std::max(core, 0.3 * fade(r, 6, 2.4));
     });
 }
 
@@ -171,11 +177,11 @@ void paintAtomRing(Canvas& c, const PaintContext&) {
 
 void paintAtomCenter(Canvas& c, const PaintContext&) {
     const double cx = 10, cy = 10;
-    radialProfile(c, cx, cy, kWhite, [](double r) { return 0.55 * fade(r, 10, 1.8); });
+    radialProfile(c, cx, cy, kWhite, [](double r) { return 0.5 * fade(r, 10, 2.0); });
     // A nucleus of four lit spheres, so its rotation shows.
     struct Ball { double x, y, r, shade; };
-    const Ball balls[] = {{-2.6, 1.6, 3.1, 0.78}, {2.4, 2.0, 3.0, 0.72}, {0.2, -2.6, 3.2, 0.9},
-                          {0.0, 0.4, 3.3, 1.0}};
+    const Ball balls[] = {{-1.9, 1.2, 2.2, 0.78}, {1.8, 1.5, 2.1, 0.72}, {0.1, -1.9, 2.3, 0.9},
+                          {0.0, 0.3, 2.4, 1.0}};
     cairo_t* cr = c.cr();
     for (const Ball& b : balls) {
         double bx = cx + b.x, by = cy + b.y;
@@ -188,7 +194,7 @@ void paintAtomCenter(Canvas& c, const PaintContext&) {
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     }
-    radialProfile(c, cx, cy, kWhite, [](double r) { return 0.5 * fade(r, 4.5, 2.0); });
+    radialProfile(c, cx, cy, kWhite, [](double r) { return 0.5 * fade(r, 3.2, 2.0); });
 }
 
 void paintEye(Canvas& c, const PaintContext&) {

@@ -36,9 +36,8 @@ ActionManager& ActionManager::shared() {
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
-  for (Entry* entry : entries_)
-    if (entry->target == target) return entry;
-  return nullptr;
+  auto it = byTarget_.find(target);
+  return it == byTarget_.end() ? nullptr : it->second;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -57,6 +56,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     target->retain();
     entry = new Entry{target, {}, paused, false};
     entries_.push_back(entry);
+    byTarget_[target] = entry;
   }
   const bool fresh = updating_ > 0;
   action->retain();
@@ -111,6 +111,7 @@ void ActionManager::Entry::removeSlot(ActionManager& manager, Entry* entry, size
 }
 
 void ActionManager::Entry::erase(ActionManager& manager, Entry* entry) {
+  manager.byTarget_.erase(entry->target);
   std::vector<Entry*>& entries = manager.entries_;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (entries[i] == entry) {
@@ -218,6 +219,7 @@ void ActionManager::compact() {
     }
     if (entry->slots.empty()) {
       releasing.push_back(entry->target);
+      byTarget_.erase(entry->target);
       delete entry;
     } else {
       entries_[kept++] = entry;
@@ -237,6 +239,7 @@ void ActionManager::reset() {
   }
   std::vector<Entry*> entries;
   entries.swap(entries_);
+  byTarget_.clear();
   for (Entry* entry : entries)
     for (const Entry::Slot& slot : entry->slots) slot.action->stop();
   for (Entry* entry : entries)

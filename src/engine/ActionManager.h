@@ -2,6 +2,7 @@
 // Runs every node's actions once per frame. Actions and their targets are
 // retained while they run, so an action may remove or stop its own node.
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -34,7 +35,8 @@ class ActionManager {
   Entry* find(const Node* target) const;
   void compact();
 
-  std::vector<Entry*> entries_;
+  std::vector<Entry*> entries_;  // stepping order
+  std::unordered_map<const Node*, Entry*> byTarget_;
   int updating_ = 0;
 };
 

@@ -18,7 +18,7 @@ Director& Director::shared() {
 }
 
 Director::Director() {
-  Scheduler::shared().setSystemUpdate([](float dt) { ActionManager::shared().update(dt); });
+  Scheduler::shared().setSystemUpdate([](double dt) { ActionManager::shared().update(dt); });
 }
 
 TouchDispatcher& Director::touchDispatcher() {
@@ -119,7 +119,7 @@ void Director::tick(double dt) {
   ++frames_;
   lastDelta_ = dt;
   NotificationCenter::shared().deliverQueued();
-  if (!paused_) Scheduler::shared().update(static_cast<float>(dt));
+  if (!paused_) Scheduler::shared().update(dt);
   if (nextScene_) setNextScene();
 }
 

@@ -91,7 +91,7 @@ bool Scheduler::isTargetPaused(const Node* target) const {
   return false;
 }
 
-void Scheduler::update(float dt) {
+void Scheduler::update(double dt) {
   ++updating_;
   if (systemUpdate_) systemUpdate_(dt);
 
@@ -100,7 +100,7 @@ void Scheduler::update(float dt) {
   for (size_t i = 0; i < updateCount; ++i) {
     UpdateEntry e = updates_[i];
     if (e.removed || e.paused) continue;
-    e.target->update(dt);
+    e.target->update(static_cast<float>(dt));
   }
 
   const size_t timerCount = timers_.size();

@@ -31,10 +31,11 @@ class Scheduler {
   bool isTargetPaused(const Node* target) const;
 
   // System callbacks run before every node's update (the action manager uses it).
-  void setSystemUpdate(std::function<void(float)> update) { systemUpdate_ = std::move(update); }
+  void setSystemUpdate(std::function<void(double)> update) { systemUpdate_ = std::move(update); }
 
   // Runs the system update, then node updates by priority, then timers.
-  void update(float dt);
+  // Time stays in double so long runs keep the director's phase.
+  void update(double dt);
 
   // Drops everything (tests, shutdown).
   void reset();
@@ -64,7 +65,7 @@ class Scheduler {
 
   std::vector<UpdateEntry> updates_;  // sorted by priority, stable
   std::vector<TimerEntry> timers_;
-  std::function<void(float)> systemUpdate_;
+  std::function<void(double)> systemUpdate_;
   int updating_ = 0;
 };
 

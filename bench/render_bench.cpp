@@ -208,4 +208,4 @@ BENCHMARK(BM_VisitSpritesOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// main() comes from benchmark_main (bench/CMakeLists.txt).

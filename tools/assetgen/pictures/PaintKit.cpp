@@ -120,10 +120,11 @@ void buttonGlyph(Canvas& c, const DrawFn& path, bool fill, double width, const C
     cairo_restore(c.cr());
 }
 
-void neonPanel(Canvas& c, double inset, double radius, const Colour& border, const Colour& fillTop,
-               const Colour& fillBottom, double borderWidth) {
+void neonPanel(Canvas& c, double insetX, double insetY, double radius, const Colour& border,
+               const Colour& fillTop, const Colour& fillBottom, double borderWidth) {
     double w = c.width(), h = c.height();
-    auto outline = [&](cairo_t* cr) { roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, radius); };
+    double inset = std::min(insetX, insetY);
+    auto outline = [&](cairo_t* cr) { roundedRect(cr, insetX, insetY, w - 2 * insetX, h - 2 * insetY, radius); };
     c.glow(
         [&](cairo_t* cr) {
             outline(cr);
@@ -133,7 +134,7 @@ void neonPanel(Canvas& c, double inset, double radius, const Colour& border, con
         },
         inset * 0.6);
     cairo_t* cr = c.cr();
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, inset, 0, h - inset);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, insetY, 0, h - insetY);
     cairo_pattern_add_color_stop_rgba(g, 0, fillTop.r, fillTop.g, fillTop.b, fillTop.a);
     cairo_pattern_add_color_stop_rgba(g, 1, fillBottom.r, fillBottom.g, fillBottom.b, fillBottom.a);
     outline(cr);

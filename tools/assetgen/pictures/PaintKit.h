@@ -28,8 +28,9 @@ double roundButtonBase(Canvas& c, const Colour& rim, double dim = 1.0);
 void buttonGlyph(Canvas& c, const DrawFn& path, bool fill, double width, const Colour& colour,
                  const Colour& glow);
 
-// A translucent panel with a neon border, the look of every menu sign.
-void neonPanel(Canvas& c, double inset, double radius, const Colour& border, const Colour& fillTop,
-               const Colour& fillBottom, double borderWidth);
+// A translucent panel with a neon border, the look of every menu sign, inset
+// from the picture's edges by `insetX` and `insetY` (room for its glow).
+void neonPanel(Canvas& c, double insetX, double insetY, double radius, const Colour& border,
+               const Colour& fillTop, const Colour& fillBottom, double borderWidth);
 
 }  // namespace assetgen

@@ -29,10 +29,12 @@ void accentLine(Canvas& c, double x0, double x1, double y, const Colour& colour,
 // Little bright dots on the corners of a panel's border.
 void cornerStuds(Canvas& c, double inset, double radius, const Colour& colour) {
     double w = c.width(), h = c.height();
-    double d = inset + radius * 0.3;
+    // On the border where its corner arc is at 45 degrees.
+    double d = inset + radius * (1 - std::sqrt(0.5));
+    double core = std::min(2.4, radius * 0.09);
     for (auto [x, y] : {std::pair<double, double>{d, d}, {w - d, d}, {d, h - d}, {w - d, h - d}}) {
         radialProfile(c, x, y, colour, [&](double r) {
-            return r < radius * 0.18 ? 1.0 : std::exp(-std::pow((r - radius * 0.18) / (radius * 0.2), 2));
+            return 0.9 * (r < core ? 1.0 : std::exp(-std::pow((r - core) / (core * 0.9), 2)));
         });
     }
 }
@@ -52,16 +54,17 @@ void orbitSwoosh(Canvas& c, double cx, double cy, double rx, double ry, double a
     cairo_stroke(cr);
 }
 
-void glassPanel(Canvas& c, double inset, double radius, const Colour& border, double borderWidth) {
-    neonPanel(c, inset, radius, border, kPanelTop, kPanelBottom, borderWidth);
+void glassPanel(Canvas& c, double insetX, double insetY, double radius, const Colour& border,
+                double borderWidth) {
+    neonPanel(c, insetX, insetY, radius, border, kPanelTop, kPanelBottom, borderWidth);
     // Sheen across the upper part of the glass.
     double w = c.width(), h = c.height();
     cairo_t* cr = c.cr();
     cairo_save(cr);
-    roundedRect(cr, inset + borderWidth, inset + borderWidth, w - 2 * (inset + borderWidth),
-                h - 2 * (inset + borderWidth), radius);
+    roundedRect(cr, insetX + borderWidth, insetY + borderWidth, w - 2 * (insetX + borderWidth),
+                h - 2 * (insetY + borderWidth), radius);
     cairo_clip(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, inset, 0, h * 0.5);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, insetY, 0, h * 0.5);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.10);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
     cairo_set_source(cr, p);
@@ -74,7 +77,7 @@ void glassPanel(Canvas& c, double inset, double radius, const Colour& border, do
 
 void paintWorldBackground(Canvas& c, const PaintContext&) {
     double w = c.width(), h = c.height();
-    glassPanel(c, 5, 16, palette::cyan, 1.6);
+    glassPanel(c, 5, 5, 16, palette::cyan, 1.6);
     cairo_t* cr = c.cr();
     cairo_save(cr);
     roundedRect(cr, 7, 7, w - 14, h - 14, 14);
@@ -89,7 +92,12 @@ void paintWorldBackground(Canvas& c, const PaintContext&) {
 }
 
 void paintModeBackground(Canvas& c, const PaintContext&) {
-    glassPanel(c, 3, 12, palette::cyan, 1.2);
+    // The chosen mode's button is shown 1.125 times larger at the screen's right
+    // edge, so the pill keeps a margin wide enough to stay on screen.
+    glassPanel(c, 9, 3, 12, palette::cyan, 1.2);
+    double w = c.width(), h = c.height();
+    for (double x : {17.0, w - 17.0})
+        radialProfile(c, x, h / 2, rgb(180, 250, 255), [](double r) { return r < 1.2 ? 1.0 : std::exp(-std::pow((r - 1.2) / 1.1, 2)); });
 }
 
 void paintLevelIcon(Canvas& c, const PaintContext&) {
@@ -158,7 +166,7 @@ void paintSmallLock(Canvas& c, const PaintContext&) {
 
 void paintAchievementSign(Canvas& c, const PaintContext&) {
     double w = c.width(), h = c.height();
-    glassPanel(c, 6, 26, palette::cyan, 2.4);
+    glassPanel(c, 6, 6, 26, palette::cyan, 2.4);
     // The icon's well on the right, centred at (301, 50).
     double ix = 301, iy = h - 50;
     radialProfile(c, ix, iy, rgb(0, 200, 255), [](double r) { return r > 40 ? 0 : 0.35 * std::pow(1 - r / 40, 1.5); });
@@ -174,7 +182,7 @@ void paintAchievementSign(Canvas& c, const PaintContext&) {
 
 void paintRewardSign(Canvas& c, const PaintContext&) {
     double w = c.width(), h = c.height();
-    glassPanel(c, 8, 28, palette::cyan, 2.4);
+    glassPanel(c, 8, 8, 28, palette::cyan, 2.4);
     cairo_t* cr = c.cr();
     cairo_save(cr);
     roundedRect(cr, 10, 10, w - 20, h - 20, 26);

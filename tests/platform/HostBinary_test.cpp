@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/TestFiles.h"
-#include "platform/EngineTestScene.h"
+#include "platform/enginehost/EngineTestScene.h"
 #include "platform/HostProcess.h"
 #include "platform/InputScript.h"
 

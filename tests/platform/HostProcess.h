@@ -36,11 +36,13 @@ inline std::string slurp(const std::string& path) {
   return text.str();
 }
 
-// `scratch` is a folder for the captured output.
-inline HostExit runHostBinary(const std::vector<std::string>& args, const std::string& scratch) {
+// `scratch` is a folder for the captured output. The engine's test host by
+// default; the game's own executable where a test needs the game.
+inline HostExit runHostBinary(const std::vector<std::string>& args, const std::string& scratch,
+                              const std::string& binary = HALCYRA_HOST_BINARY) {
   const std::string outPath = scratch + "/host.stdout", errPath = scratch + "/host.stderr";
   // Never a real display or sound card, even for a window session.
-  std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + shellQuoted(HALCYRA_HOST_BINARY);
+  std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + shellQuoted(binary);
   for (const std::string& arg : args) command += " " + shellQuoted(arg);
   command += " >" + shellQuoted(outPath) + " 2>" + shellQuoted(errPath) + " </dev/null";
   const int raw = std::system(command.c_str());

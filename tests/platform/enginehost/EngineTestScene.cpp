@@ -1,4 +1,4 @@
-#include "platform/EngineTestScene.h"
+#include "platform/enginehost/EngineTestScene.h"
 
 #include <SDL.h>
 

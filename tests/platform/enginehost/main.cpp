@@ -1,9 +1,9 @@
-// The halcyra executable: everything but the choice of application lives in
-// the library, where the tests reach it.
+// A host running the engine's own test scene instead of the game, so the host's
+// tests can check input, timing and drawing against a scene that never changes.
 #include <memory>
 
-#include "platform/EngineTestScene.h"
 #include "platform/Host.h"
+#include "platform/enginehost/EngineTestScene.h"
 
 int main(int argc, char** argv) {
   return platform::hostMain(argc, argv, [] { return std::make_unique<platform::EngineTestApplication>(); });

@@ -1,0 +1,86 @@
+// The loading screen: its pictures, the effects it loads and its timer.
+#include "screens/LoadingScene.h"
+
+#include <gtest/gtest.h>
+
+#include "app/GameData.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TestFiles.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class LoadingSceneTest : public gametest::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    GameData.Scale = 1;
+    GameData.ResourceDir = "IPhone/";
+    engine::setWallClockSource([this] { return now_; });
+  }
+  void TearDown() override {
+    engine::setWallClockSource(nullptr);
+    GameFixture::TearDown();
+  }
+
+  LoadingScene* show() {
+    engine::Scene* scene = LoadingScene::scene();
+    if (!scene) return nullptr;
+    engine::Director::shared().runWithScene(scene);
+    return dynamic_cast<LoadingScene*>(scene->getChildren()[0]);
+  }
+
+  double now_ = 1000.25;
+};
+
+TEST_F(LoadingSceneTest, ShowsTheGalaxyAndTheStudioMarkAndLoadsEveryEffect) {
+  LoadingScene* screen = show();
+  ASSERT_NE(screen, nullptr);
+
+  int galaxies = 0, marks = 0;
+  for (engine::Node* child : screen->getChildren()) {
+    if (child->getScale() == 7.5f && child->getZOrder() == 0) {
+      ++galaxies;
+      EXPECT_EQ(child->getPosition(), engine::Vec2(240, 160));
+    }
+    if (child->getZOrder() == 1) {
+      ++marks;
+      EXPECT_EQ(child->getPosition(), engine::Vec2(240, 60));
+      EXPECT_FLOAT_EQ(child->getScale(), 2.0f);
+    }
+  }
+  EXPECT_EQ(galaxies, 1);
+  EXPECT_EQ(marks, 1);
+  for (const char* effect : LoadingScene::kPreloadedEffects)
+    EXPECT_TRUE(engine::AudioEngine::shared().isEffectPreloaded(effect)) << effect;
+}
+
+TEST_F(LoadingSceneTest, TimerEndsOnceAfterTwoToThreeWholeSeconds) {
+  enginetest::LogCapture log;
+  LoadingScene* screen = show();
+  ASSERT_NE(screen, nullptr);
+  struct Step {
+    double at;
+    bool leaving;
+  } steps[] = {
+      {1001.9, false},  // one whole second
+      {1002.99, false}, // two whole seconds: not yet more than two
+      {1003.0, true},   // 2.75 s after the start, the third whole second begins
+  };
+  for (const Step& step : steps) {
+    now_ = step.at;
+    tickFrames();
+    EXPECT_EQ(screen->isLeaving(), step.leaving) << "at " << step.at;
+  }
+  // The update keeps running while the hand-over is under way; it must not start twice.
+  now_ = 1010;
+  tickFrames(10);
+  EXPECT_TRUE(screen->isLeaving());
+  EXPECT_EQ(log.countContaining("Loading finished"), 1u);
+}
+
+}  // namespace

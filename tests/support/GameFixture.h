@@ -1,0 +1,29 @@
+#pragma once
+// The game as the host brings it up, without a window: a clean engine, the
+// generated resources, a headless texture cache, silent audio and a fresh data
+// directory for game.db.
+#include <memory>
+#include <string>
+
+#include "engine/Renderer.h"
+#include "engine/TestFiles.h"
+#include "support/EngineFixture.h"
+
+namespace gametest {
+
+class GameFixture : public enginetest::EngineFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Sets the window size in points, as the host does before the launch.
+  void setWindow(float width, float height);
+
+  const std::string& dataDir() const { return data_.path(); }
+
+ private:
+  enginetest::ScratchDirectory data_;
+  std::unique_ptr<engine::OffscreenTarget> target_;
+};
+
+}  // namespace gametest

@@ -21,6 +21,7 @@
 #include "engine/Random.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/Urls.h"
 #include "platform/DataDirectory.h"
 #include "platform/FrameClock.h"
 #include "platform/HostDisplay.h"
@@ -201,6 +202,8 @@ int HostRun::run(const ApplicationFactory& makeApplication) {
         });
     engine::setDialogBackend(windowDialogs_);
   }
+  // Headless runs only log and record the addresses the game opens.
+  if (!headless()) engine::setURLOpener(engine::sdlURLOpener());
 
   if (options_.start || !options_.mode.empty())
     engine::log("Host: starting straight in a level is not available yet; --start and --mode are ignored");
@@ -320,6 +323,7 @@ void HostRun::shutDown() {
   director.touchDispatcher().reset();
   director.keypadDispatcher().reset();
   engine::setDialogBackend(nullptr);
+  engine::setURLOpener(nullptr);
   windowDialogs_.reset();
   headlessDialogs_.reset();
   engine::TextureCache::shared().setRenderer(nullptr);

@@ -11,28 +11,10 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/TestFiles.h"
 #include "platform/DataDirectory.h"
 
-// A fresh directory under the system's temporary folder, removed afterwards.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "halcyra-store-XXXXXX").string();
-    if (mkdtemp(&pattern[0])) path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using ScratchDirectory = enginetest::ScratchDirectory;
 
 // Points the store at a scratch directory. The setting is not put back
 // afterwards (asking for the old one would create the user's real data
@@ -44,33 +26,16 @@ class ScratchDataDirectory : public ScratchDirectory {
 };
 
 // Records every log line while alive.
-class LogRecorder {
+class LogRecorder : public enginetest::LogCapture {
  public:
-  LogRecorder() {
-    engine::setLogSink([this](engine::LogLevel, const std::string& line) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~LogRecorder() { engine::setLogSink(nullptr); }
-
-  std::vector<std::string> lines() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
-  }
   bool contains(const std::string& line) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    const std::vector<std::string> all = lines();
+    return std::find(all.begin(), all.end(), line) != all.end();
   }
   bool containsPrefix(const std::string& prefix) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    const std::vector<std::string> all = lines();
+    return std::any_of(all.begin(), all.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
 };
 
 // Reads game.db behind the store's back, to see exactly what it wrote.

@@ -187,12 +187,12 @@ void Node::scheduleUpdate(int priority) { Scheduler::shared().scheduleUpdate(thi
 void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
 void Node::update(float dt) { (void)dt; }
 
-void Node::schedule(const std::string& key, std::function<void(float)> callback, float interval,
-                    unsigned repeat, float delay) {
+void Node::schedule(const std::string& key, std::function<void(float)> callback, double interval,
+                    unsigned repeat, double delay) {
   Scheduler::shared().schedule(this, key, std::move(callback), interval, repeat, delay, !running_);
 }
 
-void Node::scheduleOnce(const std::string& key, std::function<void(float)> callback, float delay) {
+void Node::scheduleOnce(const std::string& key, std::function<void(float)> callback, double delay) {
   schedule(key, std::move(callback), 0, 0, delay);
 }
 

@@ -102,9 +102,10 @@ class Node : public Ref {
   void unscheduleUpdate();
   virtual void update(float dt);
   // An interval timer; interval 0 means every frame. `key` names it for unschedule.
-  void schedule(const std::string& key, std::function<void(float)> callback, float interval = 0,
-                unsigned repeat = kRepeatForever, float delay = 0);
-  void scheduleOnce(const std::string& key, std::function<void(float)> callback, float delay);
+  // Seconds are doubles so long-running timers keep their phase.
+  void schedule(const std::string& key, std::function<void(float)> callback, double interval = 0,
+                unsigned repeat = kRepeatForever, double delay = 0);
+  void scheduleOnce(const std::string& key, std::function<void(float)> callback, double delay);
   void unschedule(const std::string& key);
   bool isScheduled(const std::string& key) const;
   void unscheduleAllSelectors();

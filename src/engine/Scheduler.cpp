@@ -38,7 +38,7 @@ Scheduler::TimerEntry* Scheduler::findTimer(const Node* target, const std::strin
 }
 
 void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> callback,
-                         float interval, unsigned repeat, float delay, bool paused) {
+                         double interval, unsigned repeat, double delay, bool paused) {
   if (TimerEntry* existing = findTimer(target, key)) {
     existing->interval = interval;
     existing->callback = std::move(callback);
@@ -112,7 +112,9 @@ void Scheduler::update(double dt) {
     while (!timers_[i].removed && !timers_[i].paused) {
       TimerEntry& t = timers_[i];
       const double due = t.inDelay ? t.delay : t.interval;
-      if (t.elapsed + 1e-9 < due) break;
+      // Sums of frame times fall a hair short of round numbers; a microsecond
+      // is far below a frame and keeps timers on the frame they are due.
+      if (t.elapsed + 1e-6 < due) break;
       const double firedAfter = t.interval > 0 || t.inDelay ? due : t.elapsed;
       t.elapsed -= firedAfter;
       t.inDelay = false;

@@ -20,7 +20,7 @@ class Scheduler {
   // more times after the first (Node::kRepeatForever for ever). Rescheduling a
   // key replaces its interval and keeps its phase.
   void schedule(Node* target, const std::string& key, std::function<void(float)> callback,
-                float interval, unsigned repeat, float delay, bool paused);
+                double interval, unsigned repeat, double delay, bool paused);
   void unschedule(Node* target, const std::string& key);
   bool isScheduled(const Node* target, const std::string& key) const;
   void unscheduleAll(Node* target);

@@ -36,7 +36,7 @@ void TransitionFade::onEnter() {
 void TransitionFade::update(float dt) {
   if (finished_) return;
   elapsed_ += dt;
-  if (elapsed_ + 1e-9 >= duration_) finish();
+  if (elapsed_ + 1e-6 >= duration_) finish();
 }
 
 void TransitionFade::finish() {

@@ -11,8 +11,10 @@
 namespace engine {
 
 // An interval counts as finished once its clock is this close to its duration:
-// sums of 1/60 s drift by a few ulps, and that must not cost a whole frame.
-constexpr double kActionTimeTolerance = 1e-9;
+// sums of 1/60 s drift by a few ulps, durations given as float (0.1f) sit up to
+// a few nanoseconds above the round number, and neither may cost a whole frame.
+// A microsecond is far below any frame.
+constexpr double kActionTimeTolerance = 1e-6;
 
 class FiniteTimeAction : public Action {
  public:

@@ -10,7 +10,7 @@
 
 #include "physics/PhysicsTestWorld.h"
 
-using physics_test::BodySpec;
+using physics_test::BodyPlan;
 using physics_test::makeSprite;
 using physics_test::TestWorld;
 
@@ -62,11 +62,11 @@ bool touches(uint16_t categoryA, uint16_t maskA, b2BodyType typeA, uint16_t cate
   TestWorld world;
   auto spriteA = makeSprite<SpriteEX>();
   auto spriteB = makeSprite<SpriteEX>();
-  BodySpec a;
+  BodyPlan a;
   a.type = typeA;
   a.category = categoryA;
   a.mask = maskA;
-  BodySpec b = a;
+  BodyPlan b = a;
   b.type = typeB;
   b.category = categoryB;
   b.mask = maskB;

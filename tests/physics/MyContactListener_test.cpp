@@ -9,7 +9,7 @@
 
 #include "physics/PhysicsTestWorld.h"
 
-using physics_test::BodySpec;
+using physics_test::BodyPlan;
 using physics_test::makeSprite;
 using physics_test::TestWorld;
 
@@ -60,11 +60,11 @@ using Journal = std::vector<std::string>;
 
 class ContactDispatch : public ::testing::Test {
  protected:
-  BodySpec ballAt(float x) {
-    BodySpec spec;
-    spec.position.Set(x, 0.0f);
-    spec.radius = 0.5f;
-    return spec;
+  BodyPlan ballAt(float x) {
+    BodyPlan plan;
+    plan.position.Set(x, 0.0f);
+    plan.radius = 0.5f;
+    return plan;
   }
 
   // The sprite Box2D put on side A of the only listed pair.
@@ -122,9 +122,9 @@ TEST_F(ContactDispatch, PassesTheOtherFixturesUserDataAsInt) {
 
 TEST_F(ContactDispatch, BodyWithoutSpriteGetsOnlyTheBeginAndEndHooksOfTheOtherSide) {
   auto ball = makeSprite<RecordingSprite>("ball", &journal);
-  BodySpec moving = ballAt(0.0f);
+  BodyPlan moving = ballAt(0.0f);
   b2Body* ballBody = world.add(ball.get(), moving);
-  BodySpec wall;
+  BodyPlan wall;
   wall.type = b2_staticBody;
   wall.position.Set(0.9f, 0.0f);
   wall.boxHalf.Set(0.5f, 2.0f);
@@ -162,11 +162,11 @@ TEST_P(VetoForOneStep, DisablesTheResponseForThatStepOnlyAndAsksBothSidesEachSte
   auto ball = makeSprite<RecordingSprite>("ball", &journal);
   auto wall = makeSprite<RecordingSprite>("wall", &journal);
   b2Body* ballBody = world.add(ball.get(), ballAt(0.0f));
-  BodySpec wallSpec;
-  wallSpec.type = b2_staticBody;
-  wallSpec.position.Set(0.9f, 0.0f);
-  wallSpec.boxHalf.Set(0.5f, 2.0f);
-  world.add(wall.get(), wallSpec);
+  BodyPlan wallPlan;
+  wallPlan.type = b2_staticBody;
+  wallPlan.position.Set(0.9f, 0.0f);
+  wallPlan.boxHalf.Set(0.5f, 2.0f);
+  world.add(wall.get(), wallPlan);
   const float speed = 3.0f;
   ballBody->SetLinearVelocity(b2Vec2(speed, 0.0f));
 
@@ -200,10 +200,10 @@ TEST_F(ContactDispatch, AKeptVetoLetsTheBallPassThroughTheWall) {
   auto ball = makeSprite<RecordingSprite>("ball", &journal);
   auto wall = makeSprite<RecordingSprite>("wall", &journal);
   b2Body* ballBody = world.add(ball.get(), ballAt(-2.0f));
-  BodySpec wallSpec;
-  wallSpec.type = b2_staticBody;
-  wallSpec.boxHalf.Set(0.25f, 2.0f);
-  world.add(wall.get(), wallSpec);
+  BodyPlan wallPlan;
+  wallPlan.type = b2_staticBody;
+  wallPlan.boxHalf.Set(0.25f, 2.0f);
+  world.add(wall.get(), wallPlan);
   ballBody->SetLinearVelocity(b2Vec2(4.0f, 0.0f));
   wall->vetoesLeft = 1000;
 

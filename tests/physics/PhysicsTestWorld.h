@@ -26,7 +26,7 @@ SpritePtr<T> makeSprite(Args&&... args) {
   return SpritePtr<T>(new T(std::forward<Args>(args)...));
 }
 
-struct BodySpec {
+struct BodyPlan {
   b2BodyType type = b2_dynamicBody;
   b2Vec2 position{0.0f, 0.0f};
   uint16_t category = 0x0001;
@@ -43,28 +43,28 @@ class TestWorld {
 
   // A body with one fixture; its user data is `sprite` (none when null),
   // and the sprite's `body` is set.
-  b2Body* add(SpriteEX* sprite, const BodySpec& spec) {
+  b2Body* add(SpriteEX* sprite, const BodyPlan& plan) {
     b2BodyDef def;
-    def.type = spec.type;
-    def.position = spec.position;
+    def.type = plan.type;
+    def.position = plan.position;
     if (sprite) def.userData.pointer = sprite->bodyUserData();
     b2Body* body = world.CreateBody(&def);
 
     b2CircleShape circle;
     b2PolygonShape box;
     b2FixtureDef fixture;
-    if (spec.boxHalf.x > 0.0f) {
-      box.SetAsBox(spec.boxHalf.x, spec.boxHalf.y);
+    if (plan.boxHalf.x > 0.0f) {
+      box.SetAsBox(plan.boxHalf.x, plan.boxHalf.y);
       fixture.shape = &box;
     } else {
-      circle.m_radius = spec.radius;
+      circle.m_radius = plan.radius;
       fixture.shape = &circle;
     }
     fixture.density = 1.0f;
     fixture.friction = 0.0f;
     fixture.restitution = 0.0f;
-    fixture.filter.categoryBits = spec.category;
-    fixture.filter.maskBits = spec.mask;
+    fixture.filter.categoryBits = plan.category;
+    fixture.filter.maskBits = plan.mask;
     body->CreateFixture(&fixture);
     if (sprite) sprite->body = body;
     return body;

@@ -9,7 +9,7 @@
 #include "physics/CollisionCategories.h"
 #include "physics/PhysicsTestWorld.h"
 
-using physics_test::BodySpec;
+using physics_test::BodyPlan;
 using physics_test::makeSprite;
 using physics_test::SpritePtr;
 using physics_test::TestWorld;
@@ -87,13 +87,13 @@ class SightLine : public ::testing::Test {
     world.add(player.get(), circleAt(10.0f, kCategoryPlayer, kMaskPlayer));
   }
 
-  static BodySpec circleAt(float x, uint16_t category, uint16_t mask) {
-    BodySpec spec;
-    spec.position.Set(x, 0.0f);
-    spec.radius = 0.5f;
-    spec.category = category;
-    spec.mask = mask;
-    return spec;
+  static BodyPlan circleAt(float x, uint16_t category, uint16_t mask) {
+    BodyPlan plan;
+    plan.position.Set(x, 0.0f);
+    plan.radius = 0.5f;
+    plan.category = category;
+    plan.mask = mask;
+    return plan;
   }
 
   // A thin barrier across the ray at x.
@@ -101,11 +101,11 @@ class SightLine : public ::testing::Test {
     if (obstacle == Obstacle::None) return nullptr;
     SpriteEX* sprite = makeObstacle(obstacle);
     if (sprite) held.emplace_back(sprite);
-    BodySpec spec;
-    spec.type = b2_staticBody;
-    spec.position.Set(x, 0.0f);
-    spec.boxHalf.Set(0.1f, 2.0f);
-    return world.add(sprite, spec);
+    BodyPlan plan;
+    plan.type = b2_staticBody;
+    plan.position.Set(x, 0.0f);
+    plan.boxHalf.Set(0.1f, 2.0f);
+    return world.add(sprite, plan);
   }
 
   // As the enemies read a ray: the tag of the closest blocking sprite, 0 for

@@ -9,7 +9,7 @@
 #include "engine/RenderTestSupport.h"
 #include "physics/PhysicsTestWorld.h"
 
-using physics_test::BodySpec;
+using physics_test::BodyPlan;
 using physics_test::makeSprite;
 using physics_test::TestWorld;
 
@@ -39,9 +39,9 @@ TEST(SpriteEX, DefaultHooksAcceptContactsAndOnlyTheGroundHookChangesState) {
 class SpriteBody : public ::testing::Test {
  protected:
   SpriteBody() : sprite(makeSprite<SpriteEX>()) {
-    BodySpec spec;
-    spec.position.Set(1.0f, 2.0f);
-    world.add(sprite.get(), spec);
+    BodyPlan plan;
+    plan.position.Set(1.0f, 2.0f);
+    world.add(sprite.get(), plan);
   }
   TestWorld world;
   physics_test::SpritePtr<SpriteEX> sprite;

@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
         fs::path fonts = fs::path(out) / "Fonts";
         std::error_code ec;
         fs::create_directories(fonts, ec);
-        for (const BitmapFontSpec& spec : bitmapFonts())
-            if (!writeBitmapFont(fonts.string(), spec, type)) return 1;
+        for (const BitmapFontPlan& plan : bitmapFonts())
+            if (!writeBitmapFont(fonts.string(), plan, type)) return 1;
         std::printf("assetgen: fonts in %.1f s\n", secondsSince(t0));
     }
     if (only.empty() || only == "audio") {

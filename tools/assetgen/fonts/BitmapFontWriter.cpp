@@ -52,8 +52,8 @@ int pack(std::vector<Glyph*>& byHeight, int width) {
 
 }  // namespace
 
-const std::vector<BitmapFontSpec>& bitmapFonts() {
-    static const std::vector<BitmapFontSpec> fonts = {
+const std::vector<BitmapFontPlan>& bitmapFonts() {
+    static const std::vector<BitmapFontPlan> fonts = {
         {1, 12}, {3, 16}, {4, 25}, {5, 34}, {6, 51}, {7, 68}, {8, 102},
     };
     return fonts;
@@ -65,15 +65,15 @@ void printFontTable() {
                         {5, "tablet medium"}, {6, "tablet large, large tablet small"},
                         {7, "large tablet medium"}, {8, "large tablet large"}};
     std::printf("| Font | Em size (pixels) | Used as |\n|---|---|---|\n");
-    for (const BitmapFontSpec& f : bitmapFonts())
+    for (const BitmapFontPlan& f : bitmapFonts())
         for (const Use& u : uses)
             if (u.number == f.number)
                 std::printf("| `Fonts/%d.fnt` + `Fonts/%d.png` | %g | %s |\n", f.number, f.number, f.pixelSize, u.roles);
 }
 
-bool writeBitmapFont(const std::string& dir, const BitmapFontSpec& spec, const Typeface& type) {
+bool writeBitmapFont(const std::string& dir, const BitmapFontPlan& plan, const Typeface& type) {
     const Typeface::Weight weight = Typeface::Weight::Bold;
-    const double size = spec.pixelSize;
+    const double size = plan.pixelSize;
     // The dark edge grows with the size, but stays subtle; the glyphs are
     // thickened a little beyond the typeface's own weight so small labels stay
     // legible over bright art.
@@ -152,7 +152,7 @@ bool writeBitmapFont(const std::string& dir, const BitmapFontSpec& spec, const T
     }
     cairo_destroy(cr);
     namespace fs = std::filesystem;
-    std::string pngName = std::to_string(spec.number) + ".png";
+    std::string pngName = std::to_string(plan.number) + ".png";
     fs::path pngPath = fs::path(dir) / pngName;
     bool ok = cairo_surface_write_to_png(page, pngPath.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(page);
@@ -195,7 +195,7 @@ bool writeBitmapFont(const std::string& dir, const BitmapFontSpec& spec, const T
         out << "kernings count=" << kernings.size() << "\n";
         for (const std::string& k : kernings) out << k << "\n";
     }
-    fs::path fntPath = fs::path(dir) / (std::to_string(spec.number) + ".fnt");
+    fs::path fntPath = fs::path(dir) / (std::to_string(plan.number) + ".fnt");
     std::ofstream file(fntPath, std::ios::binary);
     file << out.str();
     if (!file) {

@@ -9,7 +9,7 @@ namespace assetgen {
 
 // One of the game's bitmap fonts: its number (the N of "Fonts/N.fnt") and its
 // em size in pixels.
-struct BitmapFontSpec {
+struct BitmapFontPlan {
     int number;
     double pixelSize;
 };
@@ -19,13 +19,13 @@ struct BitmapFontSpec {
 // and 24 design points. Font 4 (25 px) serves as the phone's large (24) and the
 // tablet's small (25.6); font 6 (51 px) as the tablet's large and the large
 // tablet's small.
-const std::vector<BitmapFontSpec>& bitmapFonts();
+const std::vector<BitmapFontPlan>& bitmapFonts();
 
 // Prints the fonts as a Markdown table (number, pixel size, the classes using it).
 void printFontTable();
 
 // Writes <dir>/N.fnt (BMFont text format) and its page <dir>/N.png: white glyphs
 // with a thin dark edge for all of printable ASCII (32..126).
-bool writeBitmapFont(const std::string& dir, const BitmapFontSpec& spec, const Typeface& type);
+bool writeBitmapFont(const std::string& dir, const BitmapFontPlan& plan, const Typeface& type);
 
 }  // namespace assetgen

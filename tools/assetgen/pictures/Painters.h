@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures/PictureSpec.h"
+#include "pictures/PictureEntry.h"
 
 namespace assetgen {
 

@@ -7,8 +7,8 @@ namespace assetgen {
 // places children or labels on a picture, the size follows from those numbers
 // (noted in the purpose). docs/ASSETS.md is printed from this table
 // (`assetgen --size-table`).
-const std::vector<PictureSpec>& pictureTable() {
-    static const std::vector<PictureSpec> table = {
+const std::vector<PictureEntry>& pictureTable() {
+    static const std::vector<PictureEntry> table = {
         // Orbs, atoms and what characters wear. Tinted by the game: drawn white.
         {"orbA.png", 30, 30, "orb inner glow; atom flash burst (tinted)", paintOrbA},
         {"orbB.png", 30, 30, "orb glass shell; player's shield ring (tinted)", paintOrbB},

@@ -17,15 +17,15 @@ bool writePictures(const std::string& root, const PaintContext& ctx) {
             std::fprintf(stderr, "assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
             return false;
         }
-        for (const PictureSpec& spec : pictureTable()) {
-            Canvas canvas(spec.width, spec.height, sc.pixels(spec.width), sc.pixels(spec.height));
-            spec.paint(canvas, ctx);
+        for (const PictureEntry& plan : pictureTable()) {
+            Canvas canvas(plan.width, plan.height, sc.pixels(plan.width), sc.pixels(plan.height));
+            plan.paint(canvas, ctx);
             if (cairo_status(canvas.cr()) != CAIRO_STATUS_SUCCESS) {
-                std::fprintf(stderr, "assetgen: drawing %s failed: %s\n", spec.file,
+                std::fprintf(stderr, "assetgen: drawing %s failed: %s\n", plan.file,
                              cairo_status_to_string(cairo_status(canvas.cr())));
                 return false;
             }
-            fs::path file = dir / spec.file;
+            fs::path file = dir / plan.file;
             if (!canvas.writePng(file.string())) {
                 std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
                 return false;
@@ -39,11 +39,11 @@ void printSizeTable() {
     std::printf("| Picture | Design size (points) | IPhone / IPad / IPadHD pixels | What it is |\n");
     std::printf("|---|---|---|---|\n");
     const auto& sc = screenClasses();
-    for (const PictureSpec& spec : pictureTable()) {
-        std::printf("| `%s` | %g x %g | %dx%d / %dx%d / %dx%d | %s |\n", spec.file, spec.width, spec.height,
-                    sc[0].pixels(spec.width), sc[0].pixels(spec.height), sc[1].pixels(spec.width),
-                    sc[1].pixels(spec.height), sc[2].pixels(spec.width), sc[2].pixels(spec.height),
-                    spec.purpose);
+    for (const PictureEntry& plan : pictureTable()) {
+        std::printf("| `%s` | %g x %g | %dx%d / %dx%d / %dx%d | %s |\n", plan.file, plan.width, plan.height,
+                    sc[0].pixels(plan.width), sc[0].pixels(plan.height), sc[1].pixels(plan.width),
+                    sc[1].pixels(plan.height), sc[2].pixels(plan.width), sc[2].pixels(plan.height),
+                    plan.purpose);
     }
 }
 

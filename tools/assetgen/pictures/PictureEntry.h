@@ -15,7 +15,7 @@ using Painter = void (*)(Canvas&, const PaintContext&);
 
 // One picture of the resource directories: its file name, its size in design
 // points of the 480 x 320 layout, what it is for, and the function that draws it.
-struct PictureSpec {
+struct PictureEntry {
     const char* file;
     double width;
     double height;
@@ -24,6 +24,6 @@ struct PictureSpec {
 };
 
 // Every picture the tool makes, in the order of the docs' size table.
-const std::vector<PictureSpec>& pictureTable();
+const std::vector<PictureEntry>& pictureTable();
 
 }  // namespace assetgen

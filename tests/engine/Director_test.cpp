@@ -97,8 +97,10 @@ TEST_F(DirectorTest, ReplacingASceneExitsCleansAndReleasesTheOldOneAtTheEndOfThe
 
 TEST_F(DirectorTest, FadeRunsBothScenesTakesNoInputAndEndsOnTime) {
   WatchedScene* first = WatchedScene::make();
+  first->retain();  // read after the fade has let go of it
   Director::shared().runWithScene(first);
   TouchCounter* firstTouches = TouchCounter::make();
+  firstTouches->retain();
   first->addChild(firstTouches);
   tap();
   ASSERT_EQ(firstTouches->began, 1);
@@ -138,6 +140,8 @@ TEST_F(DirectorTest, FadeRunsBothScenesTakesNoInputAndEndsOnTime) {
   EXPECT_EQ(second->enters, 1) << "the incoming scene is not entered twice";
   tap();
   EXPECT_EQ(secondTouches->began, 1) << "input is back";
+  firstTouches->release();
+  first->release();
 }
 
 TEST_F(DirectorTest, PauseStopsUpdatesAndActionsButNotDrawingOrTouches) {

@@ -119,9 +119,12 @@ TEST_F(NodeTest, ANodeWithRunningActionsOutlivesItsRemovalUntilTheyStop) {
   scene()->addChild(node);
   node->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::RemoveSelf::create()}));
   node->runAction(engine::MoveBy::create(0.2f, Vec2(10, 0)));
-  tickFrames(6);
-  EXPECT_EQ(node->getParent(), nullptr) << "removed itself";
-  EXPECT_TRUE(destroyed) << "remove-self cleans up, so nothing holds it any more";
+  tickFrames(5);
+  EXPECT_EQ(node->getParent(), scene());
+  tickFrames();
+  // Remove-self cleans up, so the move stops and nothing holds the node any more.
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(scene()->getChildrenCount(), 0u);
 }
 
 }  // namespace

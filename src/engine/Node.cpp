@@ -212,56 +212,42 @@ void Node::resumeSchedulerAndActions() {
 
 // ---- life cycle ----
 
-void Node::onEnter() {
-  running_ = true;
-  // Copy: a child's onEnter may add or remove siblings.
+template <typename Visit>
+void Node::forEachChildSafely(Visit visit) {
+  // A child's handler may add or remove siblings, so walk a retained copy and
+  // skip children that left meanwhile.
   std::vector<Node*> children = children_;
   for (Node* child : children) child->retain();
   for (Node* child : children) {
-    if (child->parent_ == this) child->onEnter();
+    if (child->parent_ == this) visit(child);
     child->release();
   }
+}
+
+void Node::onEnter() {
+  running_ = true;
+  forEachChildSafely([](Node* child) { child->onEnter(); });
   resumeSchedulerAndActions();
 }
 
 void Node::onEnterTransitionDidFinish() {
-  std::vector<Node*> children = children_;
-  for (Node* child : children) child->retain();
-  for (Node* child : children) {
-    if (child->parent_ == this) child->onEnterTransitionDidFinish();
-    child->release();
-  }
+  forEachChildSafely([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-  std::vector<Node*> children = children_;
-  for (Node* child : children) child->retain();
-  for (Node* child : children) {
-    if (child->parent_ == this) child->onExitTransitionDidStart();
-    child->release();
-  }
+  forEachChildSafely([](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
   pauseSchedulerAndActions();
   running_ = false;
-  std::vector<Node*> children = children_;
-  for (Node* child : children) child->retain();
-  for (Node* child : children) {
-    if (child->parent_ == this) child->onExit();
-    child->release();
-  }
+  forEachChildSafely([](Node* child) { child->onExit(); });
 }
 
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllSelectors();
-  std::vector<Node*> children = children_;
-  for (Node* child : children) child->retain();
-  for (Node* child : children) {
-    child->cleanup();
-    child->release();
-  }
+  forEachChildSafely([](Node* child) { child->cleanup(); });
 }
 
 // ---- drawing ----

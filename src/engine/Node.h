@@ -132,6 +132,8 @@ class Node : public Ref {
   void sortChildrenIfNeeded();
 
  private:
+  template <typename Visit>
+  void forEachChildSafely(Visit visit);
   void insertChild(Node* child, int zOrder);
   void detachChild(Node* child, size_t index, bool cleanup);
 

@@ -28,19 +28,21 @@ void NotificationCenter::addObserver(const void* owner, const std::string& name,
 void NotificationCenter::removeObserver(const void* owner, const std::string& name) {
   for (Observer& o : observers_)
     if (o.owner == owner && o.name == name) o.removed = true;
-  if (delivering_ == 0)
-    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                    [](const Observer& o) { return o.removed; }),
-                     observers_.end());
+  purgeRemoved();
 }
 
 void NotificationCenter::removeAllObservers(const void* owner) {
   for (Observer& o : observers_)
     if (o.owner == owner) o.removed = true;
-  if (delivering_ == 0)
-    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                    [](const Observer& o) { return o.removed; }),
-                     observers_.end());
+  purgeRemoved();
+}
+
+void NotificationCenter::purgeRemoved() {
+  // While a post is being delivered, entries only get marked; the walk must not shift.
+  if (delivering_ > 0) return;
+  observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
+                                  [](const Observer& o) { return o.removed; }),
+                   observers_.end());
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
@@ -62,10 +64,8 @@ void NotificationCenter::deliver(const std::string& name, Ref* object) {
     Handler handler = observers_[i].handler;
     handler(object);
   }
-  if (--delivering_ == 0)
-    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                    [](const Observer& o) { return o.removed; }),
-                     observers_.end());
+  --delivering_;
+  purgeRemoved();
 }
 
 void NotificationCenter::deliverQueued() {

@@ -38,6 +38,7 @@ class NotificationCenter {
  private:
   NotificationCenter();
   void deliver(const std::string& name, Ref* object);
+  void purgeRemoved();
 
   struct Observer {
     const void* owner;

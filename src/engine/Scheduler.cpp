@@ -83,14 +83,6 @@ void Scheduler::resumeTarget(Node* target) {
     if (t.target == target) t.paused = false;
 }
 
-bool Scheduler::isTargetPaused(const Node* target) const {
-  for (const UpdateEntry& e : updates_)
-    if (e.target == target && !e.removed) return e.paused;
-  for (const TimerEntry& t : timers_)
-    if (t.target == target && !t.removed) return t.paused;
-  return false;
-}
-
 void Scheduler::update(double dt) {
   ++updating_;
   if (systemUpdate_) systemUpdate_(dt);
@@ -132,24 +124,25 @@ void Scheduler::update(double dt) {
 
 void Scheduler::compact() {
   if (updating_ > 0) return;
+  // Releasing may destroy a node whose destructor or cleanup unschedules more,
+  // so repeat until a pass removes nothing.
   std::vector<Node*> toRelease;
-  auto updateEnd = std::remove_if(updates_.begin(), updates_.end(), [&](const UpdateEntry& e) {
-    if (e.removed) toRelease.push_back(e.target);
-    return e.removed;
-  });
-  updates_.erase(updateEnd, updates_.end());
-  auto timerEnd = std::remove_if(timers_.begin(), timers_.end(), [&](const TimerEntry& t) {
-    if (t.removed) toRelease.push_back(t.target);
-    return t.removed;
-  });
-  timers_.erase(timerEnd, timers_.end());
-  // Releasing may destroy a node whose destructor reaches back in here.
-  ++updating_;
-  for (Node* n : toRelease) n->release();
-  --updating_;
-  if (std::any_of(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.removed; }) ||
-      std::any_of(timers_.begin(), timers_.end(), [](const TimerEntry& t) { return t.removed; }))
-    compact();
+  do {
+    toRelease.clear();
+    auto updateEnd = std::remove_if(updates_.begin(), updates_.end(), [&](const UpdateEntry& e) {
+      if (e.removed) toRelease.push_back(e.target);
+      return e.removed;
+    });
+    updates_.erase(updateEnd, updates_.end());
+    auto timerEnd = std::remove_if(timers_.begin(), timers_.end(), [&](const TimerEntry& t) {
+      if (t.removed) toRelease.push_back(t.target);
+      return t.removed;
+    });
+    timers_.erase(timerEnd, timers_.end());
+    ++updating_;
+    for (Node* n : toRelease) n->release();
+    --updating_;
+  } while (!toRelease.empty());
 }
 
 void Scheduler::reset() {

@@ -28,7 +28,6 @@ class Scheduler {
   // work paused while it is not in the running scene.
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
-  bool isTargetPaused(const Node* target) const;
 
   // System callbacks run before every node's update (the action manager uses it).
   void setSystemUpdate(std::function<void(double)> update) { systemUpdate_ = std::move(update); }

@@ -3,40 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 
+#include "app/StoreTestSupport.h"
 #include "engine/TestFiles.h"
 #include "platform/HostProcess.h"
 
 namespace {
-
-std::map<std::string, std::string> readVarTable(const std::string& dbPath, std::string& tables) {
-  std::map<std::string, std::string> vars;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return vars;
-  }
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT name, value FROM var", -1, &statement, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(statement) == SQLITE_ROW)
-      vars[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
-          reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-  }
-  sqlite3_finalize(statement);
-  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1,
-                         &statement, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(statement) == SQLITE_ROW)
-      tables += std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) + " ";
-  }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return vars;
-}
 
 struct Pixel {
   int r, g, b;
@@ -70,12 +45,13 @@ TEST(Startup, HeadlessRunCreatesTheStoreAndShowsTheLoadingScreen) {
       scratch.path(), HALCYRA_GAME_BINARY);
   ASSERT_EQ(run.status, 0) << run.err;
 
-  std::string tables;
-  const auto vars = readVarTable(dataDir + "/game.db", tables);
-  EXPECT_EQ(tables, "level var ");
-  EXPECT_EQ(vars.size(), 2u);
-  EXPECT_EQ(vars.count("atoms") ? vars.at("atoms") : "", "300");
-  EXPECT_EQ(vars.count("database_version") ? vars.at("database_version") : "", "1.0.0.1");
+  DatabaseReader db(dataDir + "/game.db");
+  ASSERT_TRUE(db.ok());
+  using Rows = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(db.rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+            (Rows{{"level"}, {"var"}}));
+  EXPECT_EQ(db.rows("SELECT name, value FROM var ORDER BY name"),
+            (Rows{{"atoms", "300"}, {"database_version", "1.0.0.1"}}));
   EXPECT_NE(run.err.find("Screen size is 480.000000 X 320.000000"), std::string::npos) << run.err;
 
   SDL_Surface* picture = IMG_Load(shot.c_str());

@@ -27,6 +27,7 @@ Node::~Node() {
     child->release();
   }
   children_.clear();
+  if (userObject_) userObject_->release();
 }
 
 // ---- hierarchy ----

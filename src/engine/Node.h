@@ -44,8 +44,13 @@ class Node : public Ref {
   int getZOrder() const { return zOrder_; }
   // Only for a node without a parent; a child is moved with reorderChild.
   void setZOrder(int z) { zOrder_ = z; }
+  // A plain pointer the node does not own.
   void* getUserData() const { return userData_; }
   void setUserData(void* data) { userData_ = data; }
+  // An engine object the node keeps alive: retained when set, released when
+  // replaced or when the node goes.
+  Ref* getUserObject() const { return userObject_; }
+  void setUserObject(Ref* object) { assignRetained(userObject_, object); }
 
   Vec2 getPosition() const { return position_; }
   virtual void setPosition(Vec2 position);
@@ -144,6 +149,7 @@ class Node : public Ref {
   int zOrder_ = 0;
   uint64_t orderOfArrival_ = 0;
   void* userData_ = nullptr;
+  Ref* userObject_ = nullptr;
 
   Vec2 position_;
   Vec2 anchorPoint_;

@@ -50,17 +50,19 @@ void Director::replaceScene(Scene* scene) {
     runWithScene(scene);
     return;
   }
+  // A fade handed in directly takes the running scene out, exactly as one made
+  // by replaceSceneWithFade does.
+  if (auto* fade = dynamic_cast<TransitionFade*>(scene); fade && !fade->outgoingScene()) {
+    Scene* outgoing = runningScene_;
+    // A fade started during a fade continues from the scene that was fading in.
+    if (auto* current = dynamic_cast<TransitionFade*>(runningScene_)) outgoing = current->incomingScene();
+    fade->setOutgoingScene(outgoing);
+  }
   assignRetained(nextScene_, scene);
 }
 
 void Director::replaceSceneWithFade(Scene* scene, float duration) {
-  TransitionFade* fade = TransitionFade::create(duration, scene);
-  if (!fade) return;
-  Scene* outgoing = runningScene_;
-  // A fade started during a fade continues from the scene that was fading in.
-  if (auto* current = dynamic_cast<TransitionFade*>(runningScene_)) outgoing = current->incomingScene();
-  fade->setOutgoingScene(outgoing);
-  replaceScene(fade);
+  if (TransitionFade* fade = TransitionFade::create(duration, scene)) replaceScene(fade);
 }
 
 bool Director::isInTransition() const { return dynamic_cast<TransitionFade*>(runningScene_) != nullptr; }

@@ -18,6 +18,9 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 Menu* Menu::createBare(const std::vector<MenuItem*>& items) {
   Menu* menu = createWithArray(items);
   menu->setTouchEnabled(false);
+  // A bare menu is only a container: its holder places the buttons in its own
+  // coordinates, so the menu adds no offset of its own.
+  menu->setPosition(Vec2(0, 0));
   return menu;
 }
 

@@ -95,7 +95,12 @@ TEST_F(DirectorTest, ReplacingASceneExitsCleansAndReleasesTheOldOneAtTheEndOfThe
   EXPECT_TRUE(oldDestroyed) << "the old scene and its running actions are gone";
 }
 
-TEST_F(DirectorTest, FadeRunsBothScenesTakesNoInputAndEndsOnTime) {
+// Both ways of asking for a fade behave alike: the helper, or a transition
+// handed to replaceScene.
+class DirectorFadeTest : public DirectorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DirectorFadeTest, FadeRunsBothScenesTakesNoInputAndEndsOnTime) {
+  const bool handedToReplaceScene = GetParam();
   WatchedScene* first = WatchedScene::make();
   first->retain();  // read after the fade has let go of it
   Director::shared().runWithScene(first);
@@ -108,7 +113,10 @@ TEST_F(DirectorTest, FadeRunsBothScenesTakesNoInputAndEndsOnTime) {
   WatchedScene* second = WatchedScene::make();
   TouchCounter* secondTouches = TouchCounter::make();
   second->addChild(secondTouches);
-  Director::shared().replaceSceneWithFade(second, 0.5f);
+  if (handedToReplaceScene)
+    Director::shared().replaceScene(engine::TransitionFade::create(0.5f, second));
+  else
+    Director::shared().replaceSceneWithFade(second, 0.5f);
   tickFrames();
   ASSERT_TRUE(Director::shared().isInTransition());
   EXPECT_EQ(second->enters, 1) << "the incoming scene starts with the fade";
@@ -143,6 +151,10 @@ TEST_F(DirectorTest, FadeRunsBothScenesTakesNoInputAndEndsOnTime) {
   firstTouches->release();
   first->release();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, DirectorFadeTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "TransitionHandedToReplaceScene" : "ReplaceSceneWithFade");
+});
 
 TEST_F(DirectorTest, PauseStopsUpdatesAndActionsButNotDrawingOrTouches) {
   WatchedScene* scene = WatchedScene::make();

@@ -364,6 +364,12 @@ TEST_F(MenuTest, ABareMenuLeavesItsButtonsToItsOwner) {
   menu->setTouchEnabled(false);
   Menu* bare = Menu::createBare({button(40, 20, &presses)});
   EXPECT_FALSE(bare->isTouchEnabled());
+  // A container only: a button placed in window coordinates stays there.
+  EXPECT_EQ(bare->getPosition(), Vec2(0, 0));
+  MenuItem* placed = bare->items().front();
+  placed->setPosition(100, 50);
+  scene()->addChild(bare);
+  EXPECT_EQ(placed->convertToWorldSpace(placed->getAnchorPointInPoints()), Vec2(100, 50));
 
   // The owner finds the button under a touch and drives it.
   down(0, {240, 160});

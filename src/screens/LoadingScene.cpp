@@ -5,6 +5,7 @@
 #include "app/GameData.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/Factory.h"
 #include "engine/Log.h"
 #include "engine/Clock.h"
 #include "engine/Scene.h"
@@ -16,22 +17,9 @@ const char* const LoadingScene::kPreloadedEffects[6] = {
     "Audio/forcefield.wav",    "Audio/open_door.wav", "Audio/teleport6.mp3",
 };
 
-engine::Scene* LoadingScene::scene() {
-  engine::Scene* scene = engine::Scene::create();
-  LoadingScene* layer = create();
-  if (!scene || !layer) return nullptr;
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* LoadingScene::scene() { return engine::sceneWith(create()); }
 
-LoadingScene* LoadingScene::create() {
-  auto* layer = new LoadingScene();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  return engine::autoreleased(layer);
-}
+LoadingScene* LoadingScene::create() { return engine::createInitialised<LoadingScene>(); }
 
 bool LoadingScene::init() {
   const engine::Size win = engine::Director::shared().getWinSize();

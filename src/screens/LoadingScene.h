@@ -1,6 +1,7 @@
 #pragma once
 // The first screen of every launch: stars, a galaxy and the studio's mark
 // while the sound effects load.
+#include "engine/Factory.h"
 #include "engine/Layer.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ class LoadingScene : public engine::Layer {
   static const char* const kPreloadedEffects[6];
 
  private:
+  friend struct engine::FactoryAccess;
   bool init();
 
   double startTime_ = 0;

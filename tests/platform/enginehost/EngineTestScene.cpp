@@ -10,6 +10,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/Factory.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -127,22 +128,9 @@ Size EngineTestLayout::buttonSize(Size size) { return {minSide(size) * 0.375f, m
 
 Vec2 EngineTestLayout::orbCentre(Size size) { return {size.width * 0.5f, size.height * 0.5f}; }
 
-engine::Scene* EngineTestLayer::scene() {
-  engine::Scene* scene = engine::Scene::create();
-  EngineTestLayer* layer = create();
-  if (!scene || !layer) return nullptr;
-  scene->addChild(layer);
-  return scene;
-}
+engine::Scene* EngineTestLayer::scene() { return engine::sceneWith(create()); }
 
-EngineTestLayer* EngineTestLayer::create() {
-  auto* layer = new EngineTestLayer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  return engine::autoreleased(layer);
-}
+EngineTestLayer* EngineTestLayer::create() { return engine::createInitialised<EngineTestLayer>(); }
 
 bool EngineTestLayer::init() {
   const Size window = engine::Director::shared().getWinSize();

@@ -20,6 +20,7 @@
 //   animation and pauses the music, coming back restarts both.
 #include "engine/Application.h"
 #include "engine/Geometry.h"
+#include "engine/Factory.h"
 #include "engine/Layer.h"
 
 namespace engine {
@@ -63,6 +64,7 @@ class EngineTestLayer : public engine::Layer {
   void keyBackClicked() override;
 
  private:
+  friend struct engine::FactoryAccess;
   bool init();
   void addTouchDot(engine::Vec2 worldPoint);
   void buttonPressed();

@@ -1,0 +1,152 @@
+#pragma once
+// The layer a level part is played on. It owns the part's Box2D world and its
+// contact listener, steps the world every frame, puts every body's sprite on
+// its body and runs its OnTick, keeps the level clock, and answers the calls
+// level objects make when something happens (an atom collected, a key group
+// complete, a switch touched, a portal entered, the part left or lost).
+//
+// A level scene is built only by LevelScene::scene(path): the layer (tag 1,
+// z 5) plus the HUD around it. Level objects are children of the layer and
+// reach it through LevelScene::of(this).
+#include <box2d/box2d.h>
+
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Factory.h"
+#include "engine/Layer.h"
+
+namespace engine {
+class LabelBMFont;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+struct _xmlTextReader;
+
+class MyContactListener;
+class Player;
+class Portal;
+class ValueSlider;
+
+class LevelScene : public engine::Layer {
+ public:
+  // Node tags of the scene and the HUD that other code finds again.
+  static constexpr int kLevelLayerTag = 1;
+  static constexpr int kLevelLayerZ = 5;
+  static constexpr int kTutorialLabelTag = 333;
+  static constexpr int kOverlayTag = 999;
+
+  // Construct + initialise (world, key pad), autoreleased; null on failure.
+  static LevelScene* create();
+  // The whole level scene for one part: the layer, the HUD, and the level
+  // start (file loaded, music, update scheduled). `path` is the part's file
+  // without ".xml", e.g. "Adventures/2/5.1".
+  static engine::Scene* scene(const std::string& path);
+
+  // The level layer `child` lives on: its nearest LevelScene ancestor, or
+  // null when it is not (or no longer) in a level.
+  static LevelScene* of(const engine::Node* child);
+
+  ~LevelScene() override;
+
+  // ---- level state (read by level objects) ----
+  b2World* world = nullptr;                        // owned
+  MyContactListener* contactListener = nullptr;    // owned
+  bool paused = true;                              // the frame update does nothing
+  Player* player = nullptr;                        // set by the loader; a child of the layer
+  std::string levelPath;                           // the part's file without ".xml"
+  engine::Color3B wallColour{255, 255, 255};       // tint of walls, set by the `walls` element
+  engine::Size winSize;                            // the window size, kept at level start
+
+  // True once the part is over (completed, changed or restarting): the layer
+  // only waits for its scene to be replaced.
+  bool isEnding() const { return ending_; }
+  // False after a failed load: the level never starts and only the back key acts.
+  bool isLoaded() const { return loaded_; }
+
+  // ---- called by level objects ----
+  // An atom was picked up (LevelAtoms already counts it).
+  void onAtomCollected();
+  // Every key of group `id` is collected: opens every door of that id.
+  void keyCollected(int id);
+  // A switch of `id` was touched: toggles every door and switch of that id.
+  void innerKeyTouched(int id);
+  // The partner of `entry` (same id, other position), or `entry` itself.
+  Portal* getExitPortal(Portal* entry);
+  // The player left through the exit door.
+  void OnLevelComplete();
+  // The player left through an inner door; CurrentPart is already the next part.
+  void OnLevelChange();
+  // Restarts the level from its first part (player gone, or the reload button).
+  void reset();
+
+  // A small-font tutorial text at design position (x, y) on the layer, z 999,
+  // tag 333. Null when the font cannot be loaded.
+  engine::LabelBMFont* addLabel(const std::string& text, float x, float y);
+
+  // ---- level file ----
+  // Reads the part's file (levelPath + ".xml") into the layer. False when the
+  // file cannot be read, or holds no player.
+  bool loadXML();
+  // The attribute's text, or "" with "XML missing attribute: <name>" logged.
+  static std::string XMLGetAttribute(_xmlTextReader* reader, const std::string& name);
+  void addWall(float x, float y, const std::string& image, float angle, bool flipX);
+  void addSpaceBody(float x, float y, float scale, const std::string& imagePath, float angle);
+  // "#rrggbb"; text shorter than 7 characters keeps white.
+  static engine::Color3B colorWithHexString(const std::string& text);
+  static engine::Color3B colorWithHex(unsigned value);
+
+  // ---- level start and HUD ----
+  // The start of a part: counters, listener, file, stars, music, texts, update.
+  void loadSettings();
+  // The atom counter "%d/3".
+  void updateDisplayInfo();
+  void togglePause();
+  void onPause(engine::Ref* sender);
+  void onMenu(engine::Ref* sender);
+  void onRestart(engine::Ref* sender);
+  void onPowerUp(engine::Ref* sender);
+  void onSpeedBoost(engine::Ref* sender);
+  void onFreeze(engine::Ref* sender);
+  void onSlowTime(engine::Ref* sender);
+  void ResetPowerUp(engine::Node* node, engine::Node* icon);
+  void addStars(int maxOpacity);
+  void loadInLevelInstructions();
+  // The level layer's horizontal offset that centres a 480-point-wide level.
+  static int centringOffset(engine::Size windowSize, float scale);
+
+  // ---- the frame and input ----
+  void update(float dt) override;
+  void touchesBegan(const engine::TouchSet& touches) override;
+  void touchesMoved(const engine::TouchSet& touches) override;
+  void touchesEnded(const engine::TouchSet& touches) override;
+  void touchesCancelled(const engine::TouchSet& touches) override;
+  void keyBackClicked() override;
+
+  // The in-level sliders (children of the scene, not of this layer).
+  void setSliders(ValueSlider* gameSpeed, ValueSlider* music, ValueSlider* soundFX);
+
+ protected:
+  friend struct engine::FactoryAccess;
+  LevelScene();
+  bool init();
+
+ private:
+  void checkCollisions();
+  void updateBodies();
+  void saveResult();
+  void stopChildActions();
+  void replaceWithLevel(const std::string& path);
+  engine::Vec2 touchPoint(const engine::TouchSet& touches) const;
+  void updateSlider(engine::Vec2 point);
+  void updateMusicSlider(engine::Vec2 point);
+  void updateSoundFXSlider(engine::Vec2 point);
+  void saveSliderSettings();
+
+  bool ending_ = false;
+  bool loaded_ = false;
+  ValueSlider* gameSpeedSlider_ = nullptr;
+  ValueSlider* musicSlider_ = nullptr;
+  ValueSlider* soundFXSlider_ = nullptr;
+};

@@ -1,0 +1,118 @@
+#pragma once
+// A small animated atom: a glowing core with up to six orbiting electron
+// rings. With a body it is a level's collectible atom (a star and currency);
+// without one it is the heart of every orb and a decoration on screens. The
+// atom's own sprite is transparent: everything that shows is a child.
+#include <box2d/box2d.h>
+
+#include <string>
+
+#include "engine/Factory.h"
+#include "engine/Geometry.h"
+#include "engine/RefVector.h"
+#include "physics/SpriteEX.h"
+
+namespace engine {
+class Node;
+class Speed;
+class Sprite;
+}  // namespace engine
+
+class Atom : public SpriteEX {
+ public:
+  // Style codes of add().
+  static constexpr int kStyleBlue = 37;
+  static constexpr int kStyleGoldBlue = 38;
+  static constexpr int kStylePurple = 39;
+  static constexpr int kStyleBlueSimple = 40;
+  static constexpr int kStyleRed = 41;
+  static constexpr int kStylePurple2 = 42;
+  static constexpr int kStyleWhite = 43;
+  static constexpr int kStyleOrange = 44;
+  static constexpr int kRingCount = 6;
+  // Tag of the ring picture inside a ring layer.
+  static constexpr int kRingPictureTag = 1;
+
+  // An atom made from "atom_center.png", autoreleased; null when the picture
+  // cannot be loaded. Add it to its parent before calling add.
+  static Atom* create();
+
+  // Builds the look of `style` (codes above; any other code builds only the
+  // frost overlay) and, with `withBody`, a dynamic body in the level's world
+  // that meets the player only. The parent must then be the level layer.
+  void add(bool withBody, int style);
+
+  // Appends a patrol point in design (level-file) units: an invisible marker
+  // on the atom's parent. Call after the atom has its parent.
+  void AddPatrolPathPoint(engine::Vec2 point);
+  // Sets the body's velocity toward `target` (metres), 1.92 m/s whatever the
+  // distance.
+  void MoveTowardPoint(const b2Vec2& target);
+
+  // Collection: counts the atom once, tells the level, flies to the player.
+  // Always false: the player passes through.
+  bool OnPreContact(SpriteEX* other) override;
+  // Clears the children after collection, and walks the patrol path.
+  void OnTick() override;
+
+  // The collection animation toward `target` (points) and its end.
+  void fadeOut(engine::Vec2 target);
+  void doneFading(engine::Node* node);
+
+  // The short bright burst shown on the player's atom per collected atom.
+  void startAtomExplosion();
+  // The big burst and break-up of a dying character's atom.
+  void startAtomDeathExplosion(engine::Node* node);
+  // Scatters one ring layer (part of the death burst).
+  void ringDeathActions(engine::Node* layer);
+
+  // Building blocks of the styles.
+  engine::Node* addRingLayerActions(engine::Color3B colourA, engine::Color3B colourB, float duration,
+                                    int direction, int spin, bool secondDot);
+  void addCenter(engine::Color3B colour);
+  // Runs the action parked in `node`'s user object on `node`.
+  void RunDelayedAction(engine::Node* node, void* data);
+
+  // The styles.
+  void startBlueActions();
+  void startGoldBlueActions();
+  void startPurpleActions();
+  void startBlueSimpleActions();
+  void startRedActions();
+  void startPurpleActions2();
+  void startWhiteActions();
+  void startOrangeActions();
+
+  // The index a patrol heads for after arriving at `index`, and the step
+  // after it; a pure rule, shared by OnTick and its tests.
+  static void nextPatrolIndex(bool circular, int count, int& index, int& step);
+
+  // ---- fields (children are owned by the node tree; these are plain references) ----
+  engine::Sprite* centre = nullptr;
+  engine::Sprite* centreOverlay = nullptr;
+  // Ring layers 1..6 in rings[0..5]; a style leaves the rest null.
+  engine::Node* rings[kRingCount] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  engine::Sprite* flashC = nullptr;
+  engine::Sprite* flashA = nullptr;
+  engine::Sprite* frost = nullptr;
+  bool collected = false;
+  // Every repeating ring animation in its speed control, three per ring
+  // layer (first dot, second dot, layer); a thawing enemy sets their rates.
+  engine::RefVector<engine::Speed> speedActions;
+  // "Circular" loops; anything else (also empty) goes back and forth.
+  std::string patrolType;
+  engine::RefVector<engine::Sprite> patrolPoints;
+  int patrolIndex = 0;
+  int patrolStep = 1;
+
+ protected:
+  friend struct engine::FactoryAccess;
+  Atom() = default;
+  ~Atom() override = default;
+  bool init();
+
+ private:
+  void runStyle(int style);
+  void scaleCentre(float scale);
+  void createBody();
+};

@@ -50,4 +50,9 @@ class Orb : public engine::LayerColor {
 
  protected:
   Orb() = default;
+
+ private:
+  // What every look shares: position, core atom, direction eye, highlights
+  // and the look's glow layers.
+  void buildLook(int kind, engine::Vec2 p);
 };

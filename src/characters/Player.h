@@ -54,9 +54,9 @@ class Player : public Character {
   // Sets (on) or clears the bits in filterMask; the fixture follows unless a
   // teleport is running (it gets filterMask when the teleport ends).
   void UpdateFilterState(uint16_t bits, bool on);
-  // Set by an exit door pulling the player in: no more walking the dots, no
-  // deadly contact and no pick-up.
-  void setLeaving(bool on) { leaving = on; }
+  // Set by an exit door pulling the player in: the body stops, and the orb
+  // no longer walks its dots and takes no deadly contact and no pick-up.
+  void setLeaving(bool on);
   // True while the player takes no pick-up (atom, key, portal): dying,
   // gone or leaving through a door.
   bool ignoresPickUps() const { return state != kStateAlive || leaving; }

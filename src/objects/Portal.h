@@ -1,0 +1,50 @@
+#pragma once
+// A teleporter: a ring of softly pulsing dots. Portals pair up by id; the
+// player, touching one, is moved to its partner (the player does the move).
+// Nothing ever collides with a portal.
+#include <string>
+
+#include "engine/Factory.h"
+#include "engine/Geometry.h"
+#include "physics/SpriteEX.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+class Portal : public SpriteEX {
+ public:
+  static constexpr int kRingCount = 24;
+
+  // The ring-mark colour of an id.
+  static engine::Color3B markColour(int id);
+
+  // A portal made from the resource picture of this name ("orbDot.png"),
+  // autoreleased; null without the picture.
+  static Portal* create(const std::string& pictureName);
+
+  // Builds the ring and the body at (x, y) level-file units. The portal must
+  // already be a child of the level layer.
+  void add(float x, float y, int id);
+  // The level file names a picture too; it plays no part in the look.
+  void add(float x, float y, const std::string& image, int id);
+
+  // Always false: the player passes through (its teleport is its own).
+  bool OnPreContact(SpriteEX* other) override;
+
+  // The pulse of one ring dot or mark, from its look at this moment.
+  void FadeDot(engine::Node* node, engine::Sprite* dot);
+
+  // ---- fields ----
+  int portalId = 0;
+  // What glows when the player leaves the exit portal: the portal sprite
+  // itself (its ring is its children).
+  engine::Sprite* glow = nullptr;
+
+ protected:
+  friend struct engine::FactoryAccess;
+  Portal() = default;
+  ~Portal() override = default;
+  bool init(const std::string& pictureName);
+};

@@ -1,0 +1,13 @@
+#include "screens/ScreenTransition.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/TransitionFade.h"
+
+void showScreen(engine::Scene* scene) {
+  if (!scene) {
+    engine::logAt(engine::LogLevel::Warning, "The next screen could not be built; staying on this one");
+    return;
+  }
+  engine::Director::shared().replaceScene(engine::TransitionFade::create(kScreenFadeSeconds, scene));
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Every screen change of the menus: the new scene fades in over 0.5 s. A scene
+// that could not be built leaves the current screen where it is, with a log line.
+namespace engine {
+class Scene;
+}
+
+constexpr float kScreenFadeSeconds = 0.5f;
+
+void showScreen(engine::Scene* scene);

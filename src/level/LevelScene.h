@@ -11,6 +11,7 @@
 #include <box2d/box2d.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Factory.h"
@@ -27,6 +28,7 @@ struct _xmlTextReader;
 class MyContactListener;
 class Player;
 class Portal;
+class SpriteEX;
 class ValueSlider;
 
 class LevelScene : public engine::Layer {
@@ -35,7 +37,9 @@ class LevelScene : public engine::Layer {
   static constexpr int kLevelLayerTag = 1;
   static constexpr int kLevelLayerZ = 5;
   static constexpr int kTutorialLabelTag = 333;
+  static constexpr int kTutorialLabelZ = 999;
   static constexpr int kOverlayTag = 999;
+  static constexpr float kSceneFadeSeconds = 0.5f;
 
   // Construct + initialise (world, key pad), autoreleased; null on failure.
   static LevelScene* create();
@@ -80,6 +84,9 @@ class LevelScene : public engine::Layer {
   void OnLevelChange();
   // Restarts the level from its first part (player gone, or the reload button).
   void reset();
+  // Takes `sprite`'s body out of the world and forgets it (`body` null). Not
+  // while the world is stepping: contact hooks defer this to their OnTick.
+  void destroyBody(SpriteEX* sprite);
 
   // A small-font tutorial text at design position (x, y) on the layer, z 999,
   // tag 333. Null when the font cannot be loaded.
@@ -124,8 +131,11 @@ class LevelScene : public engine::Layer {
   void touchesCancelled(const engine::TouchSet& touches) override;
   void keyBackClicked() override;
 
-  // The in-level sliders (children of the scene, not of this layer).
-  void setSliders(ValueSlider* gameSpeed, ValueSlider* music, ValueSlider* soundFX);
+  // The pause menu's sliders, made on the layer's scene (not on the shifted
+  // layer), hidden until the menu opens.
+  void addGameSpeedSlider();
+  void addMusicSlider();
+  void addSoundFXSlider();
 
  protected:
   friend struct engine::FactoryAccess;
@@ -138,12 +148,37 @@ class LevelScene : public engine::Layer {
   void saveResult();
   void stopChildActions();
   void replaceWithLevel(const std::string& path);
+  // The event's touch point in the scene's coordinates, and in the layer's.
   engine::Vec2 touchPoint(const engine::TouchSet& touches) const;
+  engine::Vec2 toLevel(engine::Vec2 scenePoint) const;
+  bool takesTouches() const;
+  void offerToSliders(engine::Vec2 point);
+  void addSlider(ValueSlider*& slot, int kind);
   void updateSlider(engine::Vec2 point);
   void updateMusicSlider(engine::Vec2 point);
   void updateSoundFXSlider(engine::Vec2 point);
   void saveSliderSettings();
+  void releaseSliders();
+  static int shownAtoms();
+  void flashAtomCounter();
+  void addFadingLabel(const std::string& text, float x, float y, double wait);
+  engine::Node* hudNode(int tag) const;
+  void showSliders(bool shown);
+  void addOverlay();
+  void removeOverlay();
+  bool menusAct() const;
+  bool startPowerUp();
+  void finishPowerUpStart(int iconTag);
+  template <typename Visit>
+  void forEachEnemy(Visit visit);
 
+  struct TickEntry {
+    SpriteEX* sprite;
+    b2Body* body;
+  };
+  void showLevelCompleted();
+
+  std::vector<TickEntry> tickList_;
   bool ending_ = false;
   bool loaded_ = false;
   ValueSlider* gameSpeedSlider_ = nullptr;

@@ -1,5 +1,7 @@
 #include "physics/SpriteEX.h"
 
+#include <cassert>
+
 #include "app/GameData.h"
 
 namespace {
@@ -40,6 +42,9 @@ void SpriteEX::SetTransform(float x, float y, float angleDegrees) {
   SetTransform(b2Vec2(x, y), angleDegrees);
 }
 void SpriteEX::SetTransform(const b2Vec2& position, float angleDegrees) {
+  // Box2D drops a move made while the world steps (inside a contact hook):
+  // such a move belongs in the object's next OnTick (pendingTickAction).
+  assert(!body->GetWorld()->IsLocked() && "SetTransform inside the world step is ignored by Box2D");
   body->SetTransform(position, angleDegrees * kRadiansPerDegree);
 }
 void SpriteEX::SetFixedRotation(bool fixed) { body->SetFixedRotation(fixed); }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/GameData.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -21,7 +22,9 @@
 #include "engine/Random.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/TransitionFade.h"
 #include "engine/Urls.h"
+#include "level/LevelScene.h"
 #include "platform/DataDirectory.h"
 #include "platform/FrameClock.h"
 #include "platform/HostDisplay.h"
@@ -38,6 +41,10 @@ namespace {
 // A headless run's wall clock starts here (2025-01-01 00:00:00 UTC) and
 // advances one animation interval per frame, so every run reads the same times.
 constexpr double kHeadlessEpochSeconds = 1735689600.0;
+
+constexpr int kModeEasy = 13;
+constexpr int kModeMedium = 14;
+constexpr int kModeHard = 15;
 
 struct PendingInput {
   InputEvent event;
@@ -58,6 +65,8 @@ class HostRun {
 
   void configureEngine();
   bool openDisplay();
+  // --mode and --start: the mode, then the level opened as the level menu opens it.
+  void startLevelFromOptions();
   void shutDown();
 
   void gatherInput(std::vector<PendingInput>& input);
@@ -180,6 +189,22 @@ void HostRun::drawFrame() {
   director.endFrame();
 }
 
+void HostRun::startLevelFromOptions() {
+  if (!options_.mode.empty()) {
+    GameData.GameMode = options_.mode == "easy" ? kModeEasy : options_.mode == "hard" ? kModeHard : kModeMedium;
+    engine::log("Host: mode %s", options_.mode.c_str());
+  }
+  if (!options_.start) return;
+  GameData.CurrentWorld = options_.start->zone;
+  GameData.CurrentLevel = options_.start->level;
+  GameData.CurrentPart = 1;
+  const std::string path = CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld,
+                                                    GameData.CurrentLevel, GameData.CurrentPart);
+  engine::log("Host: starting level %d.%d (%s)", GameData.CurrentWorld, GameData.CurrentLevel, path.c_str());
+  if (engine::Scene* level = LevelScene::scene(path))
+    engine::Director::shared().replaceScene(engine::TransitionFade::create(LevelScene::kSceneFadeSeconds, level));
+}
+
 int HostRun::run(const ApplicationFactory& makeApplication) {
   configureEngine();
   if (!openDisplay()) {
@@ -205,15 +230,13 @@ int HostRun::run(const ApplicationFactory& makeApplication) {
   // Headless runs only log and record the addresses the game opens.
   if (!headless()) engine::setURLOpener(engine::sdlURLOpener());
 
-  if (options_.start || !options_.mode.empty())
-    engine::log("Host: starting straight in a level is not available yet; --start and --mode are ignored");
-
   app_ = makeApplication ? makeApplication() : nullptr;
   if (!app_ || !app_->applicationDidFinishLaunching()) {
     engine::logAt(engine::LogLevel::Error, "Host: the application did not start");
     shutDown();
     return kExitFailed;
   }
+  startLevelFromOptions();
   delivery_ = std::make_unique<InputDelivery>(*app_, headlessDialogs_);
   return runLoop();
 }

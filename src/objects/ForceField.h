@@ -5,6 +5,7 @@
 // everything passes. A start delay sets neighbouring fields out of step.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/Factory.h"
 #include "physics/SpriteEX.h"
@@ -53,11 +54,12 @@ class ForceField : public SpriteEX {
 
  protected:
   friend struct engine::FactoryAccess;
-  ForceField() = default;
+  explicit ForceField(std::string pictureName) : pictureName_(std::move(pictureName)) {}
   ~ForceField() override = default;
-  bool init(const std::string& pictureName);
+  bool init();
 
  private:
+  std::string pictureName_;
   void setMask(uint16_t mask);
   // Moves the body away and back, so whatever overlaps it meets it anew.
   void nudgeBody();

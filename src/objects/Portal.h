@@ -3,6 +3,7 @@
 // player, touching one, is moved to its partner (the player does the move).
 // Nothing ever collides with a portal.
 #include <string>
+#include <utility>
 
 #include "engine/Factory.h"
 #include "engine/Geometry.h"
@@ -44,7 +45,10 @@ class Portal : public SpriteEX {
 
  protected:
   friend struct engine::FactoryAccess;
-  Portal() = default;
+  explicit Portal(std::string pictureName) : pictureName_(std::move(pictureName)) {}
   ~Portal() override = default;
-  bool init(const std::string& pictureName);
+  bool init();
+
+ private:
+  std::string pictureName_;
 };

@@ -1,0 +1,114 @@
+#include "objects/Portal.h"
+
+#include "app/GameData.h"
+#include "engine/Actions.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "level/LevelScene.h"
+#include "physics/CollisionCategories.h"
+
+namespace {
+
+constexpr const char* kDotPicture = "orbDot.png";
+constexpr const char* kMarkPicture = "selected_page.png";
+// The strong red pair is drawn brighter so it reads on the dark floor.
+constexpr int kBrightId = 5;
+
+}  // namespace
+
+engine::Color3B Portal::markColour(int id) {
+  switch (id) {
+    case 1: return engine::Color3B(0, 255, 0);
+    case 2: return engine::Color3B(255, 240, 100);
+    case 3: return engine::Color3B(245, 50, 245);
+    case 4: return engine::Color3B(0, 255, 255);
+    case 5: return engine::Color3B(200, 0, 0);
+    default: return engine::Color3B(255, 130, 255);
+  }
+}
+
+Portal* Portal::create(const std::string& pictureName) {
+  return engine::createInitialised<Portal>(pictureName);
+}
+
+bool Portal::init() {
+  if (!initWithFile(GameData.getResourcePath(pictureName_))) return false;
+  glow = this;
+  return true;
+}
+
+void Portal::add(float x, float y, const std::string&, int id) { add(x, y, id); }
+
+void Portal::add(float x, float y, int id) {
+  const engine::Rect box = boundingBox();
+  const float r = box.size.width / 2;
+  setTag(kTagPortal);
+  setOpacity(20);
+  portalId = id;
+  const engine::Color3B mark = markColour(id);
+  const bool bright = id == kBrightId;
+
+  auto pulseLater = [this](engine::Sprite* dot, double delay) {
+    dot->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay),
+         engine::CallFuncN::create([this, dot](engine::Node* node) { FadeDot(node, dot); })}));
+  };
+  for (int i = 1; i <= kRingCount; ++i) {
+    engine::Sprite* dot = engine::Sprite::create(GameData.getResourcePath(kDotPicture));
+    if (!dot) break;
+    dot->setColor(engine::Color3B(200, 200, 200));
+    dot->setOpacity(bright ? 220 : 140);
+    dot->setPosition(r, r);
+    dot->setAnchorPoint(engine::Vec2(0.0f, 1.2f));
+    dot->setScale(0.45f);
+    dot->setRotation(15.0f * static_cast<float>(i));
+    addChild(dot);
+    pulseLater(dot, i * 0.08);
+  }
+  for (int i = 1; i <= kRingCount; ++i) {
+    engine::Sprite* tick = engine::Sprite::create(GameData.getResourcePath(kMarkPicture));
+    if (!tick) break;
+    tick->setColor(mark);
+    tick->setOpacity(bright ? 100 : 70);
+    tick->setPosition(r, r);
+    tick->setAnchorPoint(engine::Vec2(0.0f, 0.8f));
+    tick->setScale(1.1f);
+    tick->setRotation(15.0f * static_cast<float>(i));
+    addChild(tick);
+    pulseLater(tick, i * 0.09);
+  }
+
+  LevelScene* level = LevelScene::of(this);
+  if (!level || !level->world) {
+    engine::logAt(engine::LogLevel::Error, "Portal: a body needs the level as parent");
+    return;
+  }
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position.Set(x / 32.0f, y / 32.0f);
+  def.userData.pointer = bodyUserData();
+  body = level->world->CreateBody(&def);
+  b2PolygonShape shape;
+  shape.SetAsBox(box.size.width / 2 / GameData.PtmRatio, box.size.height / 2 / GameData.PtmRatio);
+  b2FixtureDef fixture;
+  fixture.shape = &shape;
+  fixture.density = 1.0f;
+  fixture.friction = 0.0f;
+  fixture.restitution = 0.0f;
+  fixture.filter.categoryBits = kCategoryPortal;
+  fixture.filter.maskBits = kMaskPortal;
+  body->CreateFixture(&fixture);
+}
+
+bool Portal::OnPreContact(SpriteEX*) { return false; }
+
+void Portal::FadeDot(engine::Node*, engine::Sprite* dot) {
+  const int opacity = dot->getOpacity();
+  const float scale = dot->getScale();
+  const uint8_t dim = static_cast<uint8_t>(opacity > 60 ? opacity - 60 : 0);
+  dot->runAction(engine::RepeatForever::create(engine::Spawn::create(
+      {engine::Sequence::create(
+           {engine::FadeTo::create(1.0, dim), engine::FadeTo::create(1.0, static_cast<uint8_t>(opacity))}),
+       engine::Sequence::create(
+           {engine::ScaleTo::create(1.0, scale - 0.15f), engine::ScaleTo::create(1.0, scale)})})));
+}

@@ -1,0 +1,78 @@
+# The levels: the level model library and its tools (levelcheck, levelc), the
+# shipped content installed into the resources folder, and their tests.
+
+pkg_check_modules(LEVELMODEL_DEPS REQUIRED IMPORTED_TARGET libxml-2.0)
+
+file(GLOB HALCYRA_LEVELMODEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/levelmodel/*.cpp)
+add_library(halcyra_levelmodel STATIC ${HALCYRA_LEVELMODEL_SOURCES})
+target_include_directories(halcyra_levelmodel PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelmodel)
+target_link_libraries(halcyra_levelmodel PUBLIC PkgConfig::LEVELMODEL_DEPS)
+halcyra_warnings(halcyra_levelmodel)
+
+add_executable(levelcheck ${CMAKE_SOURCE_DIR}/tools/levelcheck/main.cpp)
+target_link_libraries(levelcheck PRIVATE halcyra_levelmodel)
+halcyra_warnings(levelcheck)
+
+file(GLOB HALCYRA_LEVELC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/levelc/*.cpp)
+if(HALCYRA_LEVELC_SOURCES)
+  add_executable(levelc ${HALCYRA_LEVELC_SOURCES})
+  target_link_libraries(levelc PRIVATE halcyra_levelmodel)
+  halcyra_warnings(levelc)
+endif()
+
+# ---- the shipped content, copied next to the generated resources -----------
+set(HALCYRA_CONTENT_DIR ${CMAKE_SOURCE_DIR}/content)
+file(GLOB_RECURSE HALCYRA_LEVEL_FILES CONFIGURE_DEPENDS ${HALCYRA_CONTENT_DIR}/Adventures/*.xml)
+list(SORT HALCYRA_LEVEL_FILES)
+set(HALCYRA_CONTENT_STAMP ${CMAKE_BINARY_DIR}/content.stamp)
+add_custom_command(
+  OUTPUT ${HALCYRA_CONTENT_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${HALCYRA_RESOURCES_DIR}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${HALCYRA_RESOURCES_DIR}/Adventures
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${HALCYRA_CONTENT_DIR}/Adventures ${HALCYRA_RESOURCES_DIR}/Adventures
+  COMMAND ${CMAKE_COMMAND} -E copy ${HALCYRA_CONTENT_DIR}/Adventures.plist ${HALCYRA_RESOURCES_DIR}/Adventures.plist
+  COMMAND ${CMAKE_COMMAND} -E touch ${HALCYRA_CONTENT_STAMP}
+  DEPENDS ${HALCYRA_LEVEL_FILES} ${HALCYRA_CONTENT_DIR}/Adventures.plist
+  COMMENT "Installing the levels and the zone table into ${HALCYRA_RESOURCES_DIR}"
+  VERBATIM)
+add_custom_target(content ALL DEPENDS ${HALCYRA_CONTENT_STAMP})
+if(TARGET halcyra_host)
+  add_dependencies(halcyra_host content)
+endif()
+
+# ---- tests ---------------------------------------------------------------------
+# Every shipped level part passes the checker, pictures included.
+add_test(NAME levelcheck.content
+  COMMAND levelcheck --resources ${HALCYRA_RESOURCES_DIR} ${HALCYRA_LEVEL_FILES})
+set_tests_properties(levelcheck.content PROPERTIES LABELS content)
+
+file(GLOB HALCYRA_CONTENT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/content/*.cpp)
+if(HALCYRA_CONTENT_TEST_SOURCES)
+  add_executable(halcyra_content_tests ${HALCYRA_CONTENT_TEST_SOURCES})
+  target_include_directories(halcyra_content_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(halcyra_content_tests PRIVATE halcyra_levelmodel GTest::gtest GTest::gtest_main)
+  target_compile_definitions(halcyra_content_tests PRIVATE
+    HALCYRA_CONTENT_DIR="${HALCYRA_CONTENT_DIR}"
+    HALCYRA_RESOURCES_DIR="${HALCYRA_RESOURCES_DIR}"
+    HALCYRA_LEVELCHECK_BINARY="$<TARGET_FILE:levelcheck>")
+  add_dependencies(halcyra_content_tests levelcheck)
+  halcyra_warnings(halcyra_content_tests)
+  gtest_discover_tests(halcyra_content_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS content)
+endif()
+
+# ---- the plan sheet of the levels (review) -------------------------------------
+pkg_check_modules(LEVELSHEET_DEPS IMPORTED_TARGET cairo)
+if(LEVELSHEET_DEPS_FOUND)
+  add_executable(levelsheet ${CMAKE_SOURCE_DIR}/tools/levelsheet/main.cpp)
+  target_link_libraries(levelsheet PRIVATE halcyra_levelmodel PkgConfig::LEVELSHEET_DEPS)
+  halcyra_warnings(levelsheet)
+endif()
+
+# The shipped level files are what the zone sources compile to.
+file(GLOB HALCYRA_ZONE_SOURCES CONFIGURE_DEPENDS ${HALCYRA_CONTENT_DIR}/levels/*.lvl)
+list(SORT HALCYRA_ZONE_SOURCES)
+if(TARGET levelc AND HALCYRA_ZONE_SOURCES)
+  add_test(NAME levelc.shipped-files-match-sources
+    COMMAND levelc --check ${HALCYRA_CONTENT_DIR} ${HALCYRA_ZONE_SOURCES})
+  set_tests_properties(levelc.shipped-files-match-sources PROPERTIES LABELS content)
+endif()

@@ -10,13 +10,9 @@
 #include "engine/Factory.h"
 #include "engine/Geometry.h"
 #include "engine/RefVector.h"
+#include "engine/Speed.h"
+#include "engine/Sprite.h"
 #include "physics/SpriteEX.h"
-
-namespace engine {
-class Node;
-class Speed;
-class Sprite;
-}  // namespace engine
 
 class Atom : public SpriteEX {
  public:

@@ -58,16 +58,15 @@ void Character::OnTick() {
   if (std::fabs(diff) < kTurnStep || std::fabs(diff) > 360.0f - kTurnStep) {
     heading = travel;
   } else {
-    // Zero counts as positive on both sides of the comparison: a heading of
-    // exactly 0 (straight along +y) must not flip between 0 and 10 for ever.
-    const bool curPositive = cur >= 0.0f;
-    const bool targetPositive = target >= 0.0f;
     float next;
-    if (curPositive == targetPositive) {
+    if ((target >= 0.0f) == (cur >= 0.0f)) {
       next = target < cur ? cur - kTurnStep : cur + kTurnStep;
     } else {
       // How far apart the two are through 180 degrees: the shorter way round
-      // crosses 180 when this is below 180, and crosses 0 otherwise.
+      // crosses 180 when this is below 180, and crosses 0 otherwise. A heading
+      // of exactly 0 (straight along +y) counts as positive here as it does
+      // in the sign test above; otherwise it flips between 0 and 10 for ever.
+      const bool curPositive = cur >= 0.0f;
       const float viaBack = (180.0f - std::fabs(target)) + (180.0f - std::fabs(cur));
       if (viaBack < 180.0f) {
         next = curPositive ? cur + kTurnStep : cur - kTurnStep;

@@ -10,6 +10,8 @@
 #include "engine/Clock.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "screens/ScreenTransition.h"
+#include "screens/SplashScene.h"
 #include "screens/StarField.h"
 
 const char* const LoadingScene::kPreloadedEffects[6] = {
@@ -51,7 +53,9 @@ void LoadingScene::update(float dt) {
   // Counted in whole seconds, "more than 2" takes between two and three seconds.
   const double elapsed = std::floor(engine::wallClockSeconds()) - std::floor(startTime_);
   if (elapsed <= 2) return;
+  // Set first: the update keeps running until the fade has taken this screen
+  // out, and the hand-over must happen once.
   leaving_ = true;
-  // The title screen is not part of this build yet; the loading screen stays.
   engine::log("Loading finished");
+  showScreen(SplashScene::scene());
 }

@@ -20,4 +20,19 @@ float parseReal(const std::string& text) {
 
 bool parseBool(const std::string& text) { return text == "true"; }
 
+std::string wallPicture(const std::string& image) {
+  if (image.find("wall2.png") != std::string::npos) return "wall.png";
+  if (image.find("wall_long2.png") != std::string::npos) return "wall_long.png";
+  if (image.find("wall_half2.png") != std::string::npos) return "wall_half.png";
+  return image;
+}
+
+int keyKind(const std::string& picture) {
+  if (picture.find("crystal1") != std::string::npos) return 16;
+  if (picture.find("crystal2") != std::string::npos) return 19;
+  if (picture.find("crystal3") != std::string::npos) return 15;
+  if (picture.find("crystal4") != std::string::npos) return 18;
+  return 1;
+}
+
 }  // namespace levelfile

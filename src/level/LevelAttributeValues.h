@@ -1,6 +1,7 @@
 #pragma once
-// How the text of a level-file attribute is read as a value. A missing
-// attribute arrives here as empty text and reads as 0 / false.
+// How the text of a level-file attribute is read as a value (a missing
+// attribute arrives here as empty text and reads as 0 / false), and the
+// picture-name rules of the level file.
 #include <string>
 
 namespace levelfile {
@@ -13,5 +14,13 @@ int parseInt(const std::string& text);
 float parseReal(const std::string& text);
 // True only for exactly "true".
 bool parseBool(const std::string& text);
+
+// The picture a `wall` element's image is drawn with: the "2" variants of the
+// three wall pictures are drawn as the plain ones.
+std::string wallPicture(const std::string& image);
+// A key's kind code from its picture's name: "crystal1" 16, "crystal2" 19,
+// "crystal3" 15, "crystal4" 18, anything else 1 (first match in that order,
+// so crystal13.png is a 16).
+int keyKind(const std::string& picture);
 
 }  // namespace levelfile

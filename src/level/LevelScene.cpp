@@ -137,6 +137,7 @@ void LevelScene::destroyBody(SpriteEX* sprite) {
 // ---- what level objects report ----------------------------------------------
 
 void LevelScene::onAtomCollected() {
+  engine::log("Atom collected: %d/3", shownAtoms());
   flashAtomCounter();
   if (!player) return;
   Atom* core = player->orb ? player->orb->coreAtom : nullptr;

@@ -49,25 +49,6 @@ struct ReaderDeleter {
   void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
 };
 
-// The walls of a level file name the "2" variants of three pictures that
-// are drawn with their plain counterparts.
-std::string wallPicture(const std::string& image) {
-  if (image.find("wall2.png") != std::string::npos) return "wall.png";
-  if (image.find("wall_long2.png") != std::string::npos) return "wall_long.png";
-  if (image.find("wall_half2.png") != std::string::npos) return "wall_half.png";
-  return image;
-}
-
-// The kind of a key, from its picture's name (crystal13.png contains
-// "crystal1" and is a kind-16 key).
-int keyKind(const std::string& picture) {
-  if (picture.find("crystal1") != std::string::npos) return 16;
-  if (picture.find("crystal2") != std::string::npos) return 19;
-  if (picture.find("crystal3") != std::string::npos) return 15;
-  if (picture.find("crystal4") != std::string::npos) return 18;
-  return 1;
-}
-
 // Whatever most recently took the `point` elements that follow it.
 struct PatrolOwner {
   Atom* atom = nullptr;
@@ -161,7 +142,7 @@ bool LevelScene::loadXML() {
         continue;
       }
       addChild(key, kKeyZ);
-      key->add(x, y, picture, id, keyKind(picture), angle);
+      key->add(x, y, picture, id, levelfile::keyKind(picture), angle);
     } else if (name == "door") {
       const float x = levelfile::parseReal(XMLGetAttribute(r, "x"));
       const float y = levelfile::parseReal(XMLGetAttribute(r, "y"));
@@ -237,7 +218,7 @@ bool LevelScene::loadXML() {
       const float y = levelfile::parseReal(XMLGetAttribute(r, "y"));
       const int angle = levelfile::parseInt(XMLGetAttribute(r, "angle"));
       const bool flipX = levelfile::parseBool(XMLGetAttribute(r, "flipX"));
-      const std::string image = wallPicture(XMLGetAttribute(r, "image"));
+      const std::string image = levelfile::wallPicture(XMLGetAttribute(r, "image"));
       addWall(x, y, image, static_cast<float>(angle), flipX);
     } else if (name == "enemy") {
       const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));

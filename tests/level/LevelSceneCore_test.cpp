@@ -1,0 +1,345 @@
+// The level layer's frame and how a part ends: the body pass (also when a
+// tick takes its own object out of the world), the clock, the end that
+// happens once, the saved result.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/GameData.h"
+#include "app/SQLiteDatabase.h"
+#include "characters/Player.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/TransitionFade.h"
+#include "level/LevelFixture.h"
+#include "level/LevelScene.h"
+#include "objects/Atom.h"
+#include "objects/Orb.h"
+#include "physics/SpriteEX.h"
+#include "../app/StoreTestSupport.h"
+
+namespace {
+
+using leveltest::LevelFixture;
+
+// A body-owning object whose tick runs a test's action, and that says when it
+// is deleted.
+class TickProbe : public SpriteEX {
+ public:
+  static TickProbe* addTo(LevelScene* level, b2Vec2 at, float angle = 0) {
+    auto* probe = new TickProbe();
+    probe->autorelease();
+    level->addChild(probe);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = at;
+    def.angle = angle;
+    def.userData.pointer = probe->bodyUserData();
+    probe->body = level->world->CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 0.1f;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.filter.maskBits = 0;
+    probe->body->CreateFixture(&fixture);
+    return probe;
+  }
+  ~TickProbe() override {
+    if (deleted) *deleted = true;
+  }
+  void OnTick() override {
+    ++ticks;
+    if (order) order->push_back(this);
+    if (action) action(this);
+    // Still a whole object here, whatever the action did.
+    lastTickSawParent = getParent() != nullptr;
+  }
+
+  std::function<void(TickProbe*)> action;
+  std::vector<TickProbe*>* order = nullptr;
+  bool* deleted = nullptr;
+  int ticks = 0;
+  bool lastTickSawParent = false;
+};
+
+constexpr const char* kPlayerOnly = "<player x=\"40\" y=\"40\"/>";
+constexpr float kFrame = 1.0f / 60;
+
+class LevelCore : public LevelFixture {
+ protected:
+  LevelScene* playing() {
+    writeLevel("Adventures/1/1.1", kPlayerOnly);
+    bool loaded = false;
+    LevelScene* layer = loadLayer("Adventures/1/1.1", &loaded);
+    EXPECT_TRUE(loaded);
+    layer->paused = false;
+    return layer;
+  }
+  int storedStars() { return GameData.Database->GetLevelStarCount("1.1", "medium"); }
+  enginetest::LogCapture log;
+};
+
+TEST_F(LevelCore, BodyPassPutsSpritesOnTheirBodiesInListOrder) {
+  LevelScene* layer = playing();
+  std::vector<TickProbe*> order;
+  TickProbe* first = TickProbe::addTo(layer, b2Vec2(2, 3), 1.5707964f);
+  TickProbe* second = TickProbe::addTo(layer, b2Vec2(5, 1));
+  first->order = second->order = &order;
+  layer->update(kFrame);
+  EXPECT_NEAR(first->getPosition().x, 64, 1e-3);
+  EXPECT_NEAR(first->getPosition().y, 96, 1e-3);
+  EXPECT_NEAR(first->getRotation(), -90.0f, 1e-3);
+  // Box2D lists the newest body first.
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], second);
+  EXPECT_EQ(order[1], first);
+}
+
+TEST_F(LevelCore, ATickMayTakeItsOwnObjectOrAnotherOutOfTheWorld) {
+  LevelScene* layer = playing();
+  bool selfDeleted = false, victimDeleted = false;
+  TickProbe* last = TickProbe::addTo(layer, b2Vec2(1, 1));
+  TickProbe* victim = TickProbe::addTo(layer, b2Vec2(2, 1));
+  TickProbe* killer = TickProbe::addTo(layer, b2Vec2(3, 1));
+  TickProbe* self = TickProbe::addTo(layer, b2Vec2(4, 1));
+  self->deleted = &selfDeleted;
+  victim->deleted = &victimDeleted;
+  // Ticked first (newest): leaves the world and the layer in its own tick.
+  bool aliveThroughItsTick = false;
+  self->action = [layer, &selfDeleted, &aliveThroughItsTick](TickProbe* me) {
+    layer->destroyBody(me);
+    me->removeFromParent();
+    aliveThroughItsTick = !selfDeleted;
+  };
+  // Then takes out the one the list would visit next.
+  killer->action = [layer, victim](TickProbe*) {
+    victim->retain();  // the test still looks at it below
+    layer->destroyBody(victim);
+    victim->removeFromParent();
+  };
+  // Only the layer holds them now.
+  engine::AutoreleasePool::shared().drain();
+
+  layer->update(kFrame);
+  EXPECT_TRUE(aliveThroughItsTick) << "the pass holds the sprite across its tick";
+  EXPECT_TRUE(selfDeleted) << "released once the pass is over";
+  EXPECT_EQ(killer->ticks, 1);
+  EXPECT_EQ(victim->ticks, 0) << "its body went before its turn";
+  EXPECT_EQ(victim->body, nullptr);
+  EXPECT_EQ(last->ticks, 1) << "the pass carries on past the removed ones";
+  EXPECT_FALSE(victimDeleted);
+  victim->release();
+  EXPECT_TRUE(victimDeleted);
+
+  layer->update(kFrame);
+  EXPECT_EQ(killer->ticks, 2);
+  EXPECT_EQ(last->ticks, 2);
+}
+
+TEST_F(LevelCore, PausedLevelKeepsItsClockAndBodies) {
+  LevelScene* layer = playing();
+  TickProbe* probe = TickProbe::addTo(layer, b2Vec2(2, 2));
+  probe->body->SetLinearVelocity(b2Vec2(1, 0));
+  GameData.LevelTime = 0;
+  layer->paused = true;
+  for (int i = 0; i < 10; ++i) layer->update(kFrame);
+  EXPECT_EQ(GameData.LevelTime, 0);
+  EXPECT_EQ(probe->body->GetPosition(), b2Vec2(2, 2));
+  EXPECT_EQ(probe->ticks, 0);
+
+  layer->paused = false;
+  for (int i = 0; i < 60; ++i) layer->update(kFrame);
+  EXPECT_NEAR(GameData.LevelTime, 1.0, 1e-4);
+  EXPECT_NEAR(probe->body->GetPosition().x, 3.0f, 0.05f);
+  EXPECT_EQ(probe->ticks, 60);
+}
+
+TEST_F(LevelCore, TheWorldHasNoGravitySleepsAndRunsContinuousCollision) {
+  LevelScene* layer = LevelScene::create();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->world->GetGravity(), b2Vec2(0, 0));
+  EXPECT_TRUE(layer->world->GetAllowSleeping());
+  EXPECT_TRUE(layer->world->GetContinuousPhysics());
+  EXPECT_TRUE(layer->isKeypadEnabled());
+}
+
+TEST_F(LevelCore, ALevelEndsOnceWhicheverWayItEnds) {
+  GameData.PreviousAtoms = 0;
+  GameData.LevelAtoms = 2;
+  GameData.LevelTime = 12.9;
+  GameData.Atoms = 7;
+  LevelScene* layer = playing();
+
+  layer->OnLevelComplete();
+  EXPECT_TRUE(layer->isEnding());
+  EXPECT_TRUE(layer->paused);
+  EXPECT_EQ(GameData.PreviousAtoms, 2);
+  EXPECT_EQ(GameData.LevelAtoms, 0);
+
+  // A second door contact during the fade, a part door, the player's death.
+  GameData.LevelAtoms = 1;
+  GameData.CurrentPart = 2;
+  layer->OnLevelComplete();
+  layer->OnLevelChange();
+  layer->reset();
+  EXPECT_EQ(GameData.PreviousAtoms, 2) << "counted once";
+  EXPECT_EQ(GameData.CurrentPart, 2) << "reset did not run";
+
+  GameData.Database->WaitForPendingSaves();
+  DatabaseReader db(dataDir() + "/game.db");
+  const auto rows = db.rows("SELECT id, mode, time, stars FROM level");
+  ASSERT_EQ(rows.size(), 1u) << "saved once";
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"1.1", "medium", "12", "2"}));
+  EXPECT_EQ(GameData.Database->GetVarAsInt("atoms", -1), 7);
+}
+
+TEST_F(LevelCore, ADyingPlayerCompletesNothing) {
+  LevelScene* layer = playing();
+  layer->player->state = Character::kStateDying;
+  layer->OnLevelComplete();
+  EXPECT_FALSE(layer->isEnding());
+  EXPECT_FALSE(layer->paused);
+  GameData.Database->WaitForPendingSaves();
+  EXPECT_FALSE(GameData.Database->IsLevelCompleted("1.1", "medium"));
+}
+
+TEST_F(LevelCore, StarsAreAtMostThreeAndTheBestIsKept) {
+  // A door back into an earlier part reloads its atoms.
+  GameData.PreviousAtoms = 3;
+  GameData.LevelAtoms = 2;
+  playing()->OnLevelComplete();
+  GameData.Database->WaitForPendingSaves();
+  EXPECT_EQ(storedStars(), 3);
+
+  GameData.PreviousAtoms = 0;
+  GameData.LevelAtoms = 1;
+  playing()->OnLevelComplete();
+  GameData.Database->WaitForPendingSaves();
+  EXPECT_EQ(storedStars(), 3) << "the best stays";
+}
+
+TEST_F(LevelCore, UnseenCompletionsAreCountedOncePerLevel) {
+  for (int i = 0; i < 2; ++i) {
+    GameData.Unseen = true;
+    playing()->OnLevelComplete();
+    GameData.Database->WaitForPendingSaves();
+  }
+  EXPECT_TRUE(GameData.Database->GetVarAsBool("level_1.1_unseen", false));
+  EXPECT_EQ(GameData.Database->GetVarAsInt("level_unseen_count", 0), 1);
+}
+
+TEST_F(LevelCore, AGonePlayerRestartsTheLevelFromItsFirstPart) {
+  writeLevel("Adventures/1/1.1", kPlayerOnly);
+  writeLevel("Adventures/1/1.2", kPlayerOnly);
+  GameData.CurrentPart = 2;
+  GameData.PreviousAtoms = 2;
+  LevelScene* layer = startLevel("Adventures/1/1.2");
+  ASSERT_NE(layer, nullptr);
+  tickFrames(2);
+  layer->player->state = Character::kStateGone;
+  tickFrames(1);
+  EXPECT_TRUE(layer->isEnding());
+  EXPECT_EQ(GameData.CurrentPart, 1);
+  // The fade brings in the level's first part, counting atoms from zero.
+  tickFrames(60);
+  auto* running = engine::Director::shared().getRunningScene();
+  ASSERT_NE(running, nullptr);
+  auto* next = dynamic_cast<LevelScene*>(running->getChildByTag(LevelScene::kLevelLayerTag));
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->levelPath, "Adventures/1/1.1");
+  EXPECT_EQ(GameData.PreviousAtoms, 0);
+}
+
+TEST_F(LevelCore, CollectingAtomsLightsThePlayersRingsAndShield) {
+  struct Case {
+    int mode;
+    bool shield;
+  } cases[] = {{13, true}, {14, true}, {15, false}};
+  for (const Case& c : cases) {
+    GameData.GameMode = c.mode;
+    GameData.PreviousAtoms = 0;
+    LevelScene* layer = playing();
+    Atom* core = layer->player->orb ? layer->player->orb->coreAtom : nullptr;
+    ASSERT_NE(core, nullptr);
+    for (int ring = 3; ring < 6; ++ring) {
+      ASSERT_NE(core->rings[ring], nullptr);
+      EXPECT_FALSE(core->rings[ring]->isVisible()) << "ring layer " << ring + 1 << " starts hidden";
+    }
+    const float centreScale = core->centre->getScale();
+    for (int n = 1; n <= 3; ++n) {
+      GameData.LevelAtoms = n;
+      layer->onAtomCollected();
+      EXPECT_TRUE(core->rings[n + 2]->isVisible()) << "atom " << n << " shows ring layer " << n + 3;
+    }
+    EXPECT_NEAR(core->centre->getScale(), centreScale + 0.3f, 1e-4);
+    EXPECT_EQ(layer->player->shieldOn, c.shield) << "mode " << c.mode;
+  }
+}
+
+TEST_F(LevelCore, TheShieldHintOfLevelOneTwo) {
+  struct Case {
+    int mode;
+    const char* text;  // null: no hint
+  } cases[] = {{13, "Red shield lets you destroy enemies"},
+               {14, "Blue shield protects you from enemies"},
+               {15, nullptr}};
+  GameData.CurrentLevel = 2;
+  for (const Case& c : cases) {
+    GameData.GameMode = c.mode;
+    LevelScene* layer = playing();
+    GameData.LevelAtoms = 1;
+    layer->onAtomCollected();
+    GameData.LevelAtoms = 2;
+    layer->onAtomCollected();
+    std::vector<std::string> texts;
+    for (engine::Node* child : layer->getChildren())
+      if (child->getTag() == LevelScene::kTutorialLabelTag)
+        texts.push_back(static_cast<engine::LabelBMFont*>(child)->getString());
+    if (c.text) {
+      ASSERT_EQ(texts.size(), 1u) << "first atom of the part only";
+      EXPECT_EQ(texts[0], c.text);
+    } else {
+      EXPECT_TRUE(texts.empty()) << "no hint in hard mode";
+    }
+  }
+}
+
+#ifndef NDEBUG
+// Box2D drops a move or a removal made inside its step without a word; a
+// contact hook that tries one is caught in Debug builds.
+class MovesInItsContactHook : public SpriteEX {
+ public:
+  void OnBeginContact(SpriteEX* other, int) override {
+    (void)other;
+    SetTransform(0, 0, 0);
+  }
+};
+
+TEST_F(LevelCore, ChangingABodyInsideTheWorldStepIsCaughtInDebug) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_DEATH(
+      {
+        LevelScene* layer = playing();
+        auto* mover = new MovesInItsContactHook();
+        mover->autorelease();
+        layer->addChild(mover);
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = layer->player->body->GetPosition();
+        def.userData.pointer = mover->bodyUserData();
+        mover->body = layer->world->CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = 0.5f;
+        b2FixtureDef fixture;
+        fixture.shape = &circle;
+        fixture.filter.categoryBits = 0x0001;
+        fixture.filter.maskBits = 0xFFFF;
+        mover->body->CreateFixture(&fixture);
+        for (int i = 0; i < 5; ++i) layer->update(kFrame);
+      },
+      "inside the world step");
+}
+#endif
+
+}  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // One glowing dot of the player's trail, pulsing until the orb eats it.
+#include "engine/Factory.h"
 #include "engine/Sprite.h"
 
 class PathDot : public engine::Sprite {
@@ -8,5 +9,7 @@ class PathDot : public engine::Sprite {
   static PathDot* create();
 
  protected:
+  friend struct engine::FactoryAccess;
   PathDot() = default;
+  bool init();
 };

@@ -6,17 +6,15 @@
 #include "engine/Sequence.h"
 #include "physics/CollisionCategories.h"
 
-PathEndMarker* PathEndMarker::create() {
-  auto* marker = new PathEndMarker();
-  if (!marker->initWithFile(GameData.getResourcePath("orbCenter.png"))) {
-    marker->release();
-    return nullptr;
-  }
-  marker->setScale(0.75f);
-  marker->setColor(engine::Color3B(100, 185, 255));
-  marker->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      {engine::ScaleTo::create(0.25, 0.7f), engine::ScaleTo::create(0.25, 0.65f)})));
-  return engine::autoreleased(marker);
+PathEndMarker* PathEndMarker::create() { return engine::createInitialised<PathEndMarker>(); }
+
+bool PathEndMarker::init() {
+  if (!initWithFile(GameData.getResourcePath("orbCenter.png"))) return false;
+  setScale(0.75f);
+  setColor(engine::Color3B(100, 185, 255));
+  runAction(engine::RepeatForever::create(
+      engine::Sequence::create({engine::ScaleTo::create(0.25, 0.7f), engine::ScaleTo::create(0.25, 0.65f)})));
+  return true;
 }
 
 void PathEndMarker::add(b2World* world, const b2Vec2& position) {

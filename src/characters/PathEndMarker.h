@@ -4,6 +4,7 @@
 // force fields stop it; it touches nothing else.
 #include <box2d/box2d.h>
 
+#include "engine/Factory.h"
 #include "physics/SpriteEX.h"
 
 class PathEndMarker : public SpriteEX {
@@ -16,5 +17,7 @@ class PathEndMarker : public SpriteEX {
   void add(b2World* world, const b2Vec2& position);
 
  protected:
+  friend struct engine::FactoryAccess;
   PathEndMarker() = default;
+  bool init();
 };

@@ -53,14 +53,9 @@ Vec2 eyePoint(float angle) {
 
 }  // namespace
 
-Player* Player::initPlayer() {
-  auto* player = new Player();
-  if (!player->initWithFile(GameData.getResourcePath("crystalStar.png"))) {
-    player->release();
-    return nullptr;
-  }
-  return engine::autoreleased(player);
-}
+Player* Player::initPlayer() { return engine::createInitialised<Player>(); }
+
+bool Player::init() { return initWithFile(GameData.getResourcePath("crystalStar.png")); }
 
 void Player::add(float x, float y) {
   LevelScene* level = LevelScene::of(this);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "characters/Character.h"
+#include "engine/Factory.h"
 #include "engine/Geometry.h"
 #include "engine/RefVector.h"
 #include "engine/Sprite.h"
@@ -95,7 +96,9 @@ class Player : public Character {
   bool leaving = false;
 
  protected:
+  friend struct engine::FactoryAccess;
   Player() = default;
+  bool init();
 
  private:
   // The hit eye (or, for a harmless touch, the direction eye) placed on the

@@ -12,15 +12,13 @@ namespace {
 constexpr float kRadiansPerDegree = 0.0174533f;
 }
 
-TrailParticle* TrailParticle::create() {
-  auto* particle = new TrailParticle();
-  if (!particle->initWithFile(GameData.getResourcePath("orbDot.png"))) {
-    particle->release();
-    return nullptr;
-  }
-  particle->setColor(engine::Color3B(0, 240, 255));
-  particle->setOpacity(255);
-  return engine::autoreleased(particle);
+TrailParticle* TrailParticle::create() { return engine::createInitialised<TrailParticle>(); }
+
+bool TrailParticle::init() {
+  if (!initWithFile(GameData.getResourcePath("orbDot.png"))) return false;
+  setColor(engine::Color3B(0, 240, 255));
+  setOpacity(255);
+  return true;
 }
 
 void TrailParticle::drift() {

@@ -1,6 +1,7 @@
 #pragma once
 // A spark the moving orb leaves behind: it drifts off sideways, swells and
 // fades, then leaves the layer by itself.
+#include "engine/Factory.h"
 #include "engine/Sprite.h"
 
 class TrailParticle : public engine::Sprite {
@@ -17,5 +18,7 @@ class TrailParticle : public engine::Sprite {
   void drift();
 
  protected:
+  friend struct engine::FactoryAccess;
   TrailParticle() = default;
+  bool init();
 };

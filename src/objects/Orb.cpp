@@ -80,13 +80,10 @@ void tintShieldRing(Sprite* ring) {
 }  // namespace
 
 Orb* Orb::create(engine::Color4B color, float width, float height) {
-  auto* orb = new Orb();
-  if (!orb->initWithColor(color, width, height)) {
-    orb->release();
-    return nullptr;
-  }
-  return engine::autoreleased(orb);
+  return engine::createInitialised<Orb>(color, width, height);
 }
+
+bool Orb::init() { return initWithColor(color_, width_, height_); }
 
 Orb* Orb::addOrb(engine::Sprite* owner, int kind) {
   const float s = GameData.Scale;

@@ -2,6 +2,7 @@
 // The glowing ball every character wears: soft circular layers, highlight
 // streaks, a direction eye and an Atom at its heart. It has no logic; the
 // owner moves, scales, tints and fades its parts.
+#include "engine/Factory.h"
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
 
@@ -49,10 +50,16 @@ class Orb : public engine::LayerColor {
   engine::Sprite* shieldRing = nullptr;
 
  protected:
-  Orb() = default;
+  friend struct engine::FactoryAccess;
+  Orb(engine::Color4B color, float width, float height) : color_(color), width_(width), height_(height) {}
+  bool init();
 
  private:
   // What every look shares: position, core atom, direction eye, highlights
   // and the look's glow layers.
   void buildLook(int kind, engine::Vec2 p);
+
+  // What create was asked for, until init.
+  engine::Color4B color_;
+  float width_, height_;
 };

@@ -212,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WallBeforeTheColour", replaced(replaced(kSound, R"(<walls color="#30C8FF"/>)", ""), "</level>",
                                                 R"(<walls color="#30C8FF"/></level>)"),
                 "wall", "<wall x", "wall before the <walls> colour"},
+        BadCase{"DoorOnAWall", replaced(kSound, R"(<door x="400" y="140")", R"(<door x="240" y="140")"), "door",
+                "<door", "door at (240, 140) lies on a wall"},
+        BadCase{"PlanetOverAKey", added(R"(<spaceObject x="300" y="200" scale="0.6" image="planet1.png"/>)"), "spaceObject",
+                "<spaceObject", "covers the key at (300, 200)"},
         BadCase{"NoPlayer", replaced(kSound, R"(<player x="60" y="140"/>)", ""), "", nullptr, "no <player>"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 

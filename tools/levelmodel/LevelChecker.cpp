@@ -31,6 +31,8 @@ class FileCheck {
     if (!file_.parsed) return problems_;
     structure();
     placement();
+    barriersClearOfWalls();
+    decorationKeepsObjectsVisible();
     picturesExist();
     kindsAndPatrols();
     portalsPaired();
@@ -64,7 +66,8 @@ class FileCheck {
   }
 
   void inside(const Element& e, double l, double b, double r, double t, bool hud) {
-    if (l < 0 || b < 0 || r > kDesignWidth || t > kDesignHeight)
+    constexpr double kSlack = 1e-6;  // rounding of turned boxes
+    if (l < -kSlack || b < -kSlack || r > kDesignWidth + kSlack || t > kDesignHeight + kSlack)
       problem(&e, "reaches outside the 480 x 320 design: spans x " + number(l) + ".." + number(r) + ", y " +
                       number(b) + ".." + number(t));
     if (!hud) return;
@@ -103,6 +106,50 @@ class FileCheck {
           for (const Rect& corner : hudCorners())
             if (corner.overlaps(p.x - radius, p.y - radius, p.x + radius, p.y + radius))
               problem(&e, "patrol point " + at(p) + " brings it under the HUD corner of " + corner.name);
+      }
+    }
+  }
+
+  // A door or force field laid over a wall would glow on top of it and be
+  // touched through it.
+  void barriersClearOfWalls() {
+    std::vector<Box> walls;
+    for (const Element* w : file_.all(ElementKind::Wall))
+      if (auto box = bodyBox(*w, pictures_)) walls.push_back(*box);
+    for (const Element& e : file_.elements) {
+      if (e.kind != ElementKind::Door && e.kind != ElementKind::ForceField) continue;
+      auto box = bodyBox(e, pictures_);
+      if (!box) continue;
+      const double c = std::cos(box->angle * 3.14159265358979323846 / 180), s = std::sin(box->angle * 3.14159265358979323846 / 180);
+      bool covered = false;
+      for (double t = -box->halfWidth + 10; t <= box->halfWidth - 10 && !covered; t += 2)
+        for (const Box& w : walls) covered = covered || w.distanceTo({e.x + t * c, e.y + t * s}) == 0;
+      if (covered) problem(&e, std::string(e.kind == ElementKind::Door ? "door" : "force field") + " at " + at({e.x, e.y}) +
+                                   " lies on a wall: leave its opening free");
+    }
+  }
+
+  // Planets are opaque; one drawn over an object hides it.
+  void decorationKeepsObjectsVisible() {
+    const double radius = orbRadius(pictures_);
+    for (const Element* planet : file_.all(ElementKind::SpaceObject)) {
+      const Box cover = decorationBox(*planet, pictures_);
+      for (const Element& e : file_.elements) {
+        double l, b, r, t;
+        if (e.kind == ElementKind::Player || e.kind == ElementKind::Enemy) {
+          l = e.x - radius, b = e.y - radius, r = e.x + radius, t = e.y + radius;
+        } else if (auto box = bodyBox(e, pictures_); box && e.kind != ElementKind::Wall) {
+          box->bounds(l, b, r, t);
+        } else {
+          continue;
+        }
+        double cl, cb, cr, ct;
+        cover.bounds(cl, cb, cr, ct);
+        // The picture's round body: its inner 70 %.
+        const double shrinkX = (cr - cl) * 0.15, shrinkY = (ct - cb) * 0.15;
+        if (l < cr - shrinkX && r > cl + shrinkX && b < ct - shrinkY && t > cb + shrinkY)
+          problem(planet, std::string("covers the ") + elementName(e.kind) + " at " + at({e.x, e.y}) +
+                              ": move the planet clear of play");
       }
     }
   }

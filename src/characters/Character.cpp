@@ -33,7 +33,12 @@ void Character::MoveTowardPoint(const b2Vec2& target) {
 }
 
 void Character::fadeOut() {
-  if (!orb) return;
+  // Without an orb there is nothing to fade; the character is gone at once,
+  // so the level still notices the death.
+  if (!orb) {
+    doneFading(this);
+    return;
+  }
   Orb* visual = orb;
   auto* burst = engine::CallFunc::create([visual] {
     if (visual->coreAtom) visual->coreAtom->startAtomDeathExplosion(visual);

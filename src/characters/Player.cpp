@@ -55,7 +55,11 @@ Vec2 eyePoint(float angle) {
 
 Player* Player::initPlayer() { return engine::createInitialised<Player>(); }
 
-bool Player::init() { return initWithFile(GameData.getResourcePath("crystalStar.png")); }
+bool Player::init() {
+  if (!initWithFile(GameData.getResourcePath("crystalStar.png"))) return false;
+  health = 3;
+  return true;
+}
 
 void Player::add(float x, float y) {
   LevelScene* level = LevelScene::of(this);
@@ -63,7 +67,6 @@ void Player::add(float x, float y) {
     engine::log("Player: add needs the player on a level layer with a world");
     return;
   }
-  health = 3;
   speed = kPlayerSpeed;
   setFlipX(true);
   setTag(kTagPlayer);

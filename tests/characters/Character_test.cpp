@@ -120,6 +120,14 @@ TEST_F(CharacterTest, DyingOrGoneCharactersKeepTheirHeading) {
   }
 }
 
+TEST_F(CharacterTest, DeathWithoutAnOrbIsGoneAtOnce) {
+  auto c = makeSprite<Character>();
+  c->health = 2;
+  c->state = Character::kStateDying;
+  c->fadeOut();
+  EXPECT_EQ(c->state, Character::kStateGone);
+}
+
 TEST_F(CharacterTest, SpeedOverrideIsUsedForOneCallOnly) {
   physics_test::TestWorld world;
   auto c = makeSprite<Character>();

@@ -110,6 +110,9 @@ TEST_F(PlayerContactTest, DeathFadesTheOrbAndEndsGone) {
   stepActions(25);
   EXPECT_EQ(player->state, Character::kStateDying);
   EXPECT_LT(player->orb->getOpacity(), 255);
+  // The core atom bursts: its flash grows toward 8 times.
+  EXPECT_GT(player->orb->coreAtom->flashA->getScale(), 2.0f);
+  EXPECT_LT(player->orb->hitEye->getOpacity(), 255);
   stepActions(10);
   EXPECT_EQ(player->state, Character::kStateGone);
 }

@@ -22,6 +22,7 @@
 #include "physics/CollisionCategories.h"
 #include "physics/MyContactListener.h"
 #include "physics/SpriteEX.h"
+#include "screens/LevelCompletedScene.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ LevelScene* LevelScene::create() { return engine::createInitialised<LevelScene>(
 
 bool LevelScene::init() {
   setKeypadEnabled(true);
+  // All touches of an event at once, after the HUD's menus have taken theirs.
+  setTouchMode(TouchMode::AllAtOnce);
+  setTouchPriority(0);
+  setTouchEnabled(true);
   GameData.EnemyCount = 0;
   GameData.LevelScore = 0;
   world = new b2World(b2Vec2(0.0f, 0.0f));
@@ -252,6 +257,10 @@ void LevelScene::saveResult() {
 void LevelScene::showLevelCompleted() {
   engine::log("Level %s complete: %d of 3 atoms in %d s", GameData.GetCurrentLevelID().c_str(),
               std::min(GameData.PreviousAtoms, kMaxStars), static_cast<int>(GameData.LevelTime));
+  if (engine::Scene* next = LevelCompletedScene::scene()) {
+    if (engine::TransitionFade* fade = engine::TransitionFade::create(kSceneFadeSeconds, next))
+      engine::Director::shared().replaceScene(fade);
+  }
 }
 
 void LevelScene::OnLevelChange() {

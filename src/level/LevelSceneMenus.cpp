@@ -14,7 +14,7 @@
 #include "level/LevelHud.h"
 #include "level/LevelScene.h"
 #include "physics/CollisionCategories.h"
-#include "screens/LoadingScene.h"
+#include "screens/MenuScene.h"
 
 namespace {
 
@@ -186,8 +186,7 @@ void LevelScene::onMenu(engine::Ref* sender) {
   if (GameData.SoundOn) engine::AudioEngine::shared().stopBackgroundMusic();
   stopChildActions();
   engine::Director& director = engine::Director::shared();
-  engine::log("LevelScene: the level menu is not in this build; back to the loading screen");
-  if (engine::Scene* menu = LoadingScene::scene()) {
+  if (engine::Scene* menu = MenuScene::scene()) {
     if (engine::TransitionFade* fade = engine::TransitionFade::create(kSceneFadeSeconds, menu))
       director.replaceScene(fade);
   }

@@ -177,7 +177,10 @@ void LevelScene::loadInLevelInstructions() {
     if (player) {
       if (engine::Sprite* hand = engine::Sprite::create(GameData.getResourcePath("hand.png"))) {
         const float s = GameData.Scale;
-        const engine::Vec2 p = player->getPosition();
+        // Where the orb shows once the first frame has put it on its body.
+        const engine::Vec2 p = player->body ? engine::Vec2(player->body->GetPosition().x * GameData.PtmRatio,
+                                                           player->body->GetPosition().y * GameData.PtmRatio)
+                                            : player->getPosition();
         hand->setPosition(p.x + 305 * s, p.y + 40 * s);
         hand->setOpacity(50);
         addChild(hand, kHandZ);

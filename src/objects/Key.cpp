@@ -152,7 +152,13 @@ void Key::fadeOut() {
 
 void Key::doneFading(engine::Node*) {
   stopAllActions();
-  if (keyGlow) keyGlow->stopAllActions();
+  // The glow's fade may end later in this same frame; it must not stop short.
+  for (engine::Node* faded : {static_cast<engine::Node*>(this), static_cast<engine::Node*>(keyGlow)}) {
+    if (!faded) continue;
+    faded->stopAllActions();
+    faded->setOpacity(0);
+    faded->setScale(0.5f);
+  }
   pendingTickAction = 1;
 }
 

@@ -32,6 +32,13 @@ class ObjectsLevelTest : public gametest::GameFixture {
     GameData.PreviousAtoms = 0;
     GameData.Atoms = 0;
     GameData.CurrentPart = 1;
+    newLevel();
+  }
+
+  // A fresh, empty level layer in place of the current one.
+  void newLevel() {
+    if (level) level->removeFromParent();
+    player = nullptr;
     level = LevelScene::create();
     ASSERT_NE(level, nullptr);
     scene()->addChild(level);

@@ -11,7 +11,8 @@ void HeadlessDialogBackend::showMessageBox(const std::string& text, const std::s
     lastText_ = text;
     lastTitle_ = title;
   }
-  log("dialog: message box \"%s\": %s", title.c_str(), text.c_str());
+  // "title: text", the line tests and scripts look for.
+  log("%s: %s", title.c_str(), text.c_str());
 }
 
 void HeadlessDialogBackend::showConfirmDialog(const ConfirmRequest& request) {

@@ -1,0 +1,108 @@
+// The real game started straight in a level: a drawn path through the three
+// atoms of a fixture level to its exit, on a phone and on a tablet, checked
+// through the log and game.db; and a level that cannot be loaded.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../app/StoreTestSupport.h"
+#include "engine/TestFiles.h"
+#include "platform/HostProcess.h"
+
+namespace {
+
+using hosttest::HostExit;
+using hosttest::runHostBinary;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+struct Screen {
+  const char* size;
+  float width, height, scale;
+};
+
+// Design point (x, y) of the level as a script's window point (origin top left).
+std::string at(const Screen& screen, float x, float y) {
+  const int longSide = static_cast<int>(screen.width);
+  const int offset = (longSide - static_cast<int>(480 * screen.scale)) / 2;
+  std::ostringstream out;
+  out << static_cast<int>(x * screen.scale + offset) << " " << static_cast<int>(screen.height - y * screen.scale);
+  return out.str();
+}
+
+// After the 0.5 s fade that brings the level in (touches wait for it): from
+// the orb along the row of atoms, over the key, to the exit door.
+std::string pathScript(const Screen& screen) {
+  std::ostringstream script;
+  script << "40 down " << at(screen, 60, 160) << "\n";
+  int frame = 42;
+  for (float x = 100; x <= 460; x += 40, frame += 2) script << frame << " move " << at(screen, x, 160) << "\n";
+  script << frame << " up " << at(screen, 460, 160) << "\n";
+  return script.str();
+}
+
+class LevelHostRun : public ::testing::Test {
+ protected:
+  std::vector<std::string> args(const std::string& dataName, const Screen& screen, const std::string& start) {
+    return {"--headless", "--size", screen.size, "--data-dir", scratch.file(dataName), "--start", start, "--mode",
+            "medium", "--search-path", std::string(HALCYRA_TEST_DATA) + "/level", "--frames", "420"};
+  }
+  enginetest::ScratchDirectory scratch;
+};
+
+TEST_F(LevelHostRun, ADrawnPathCollectsTheThreeAtomsAndLeavesThroughTheExit) {
+  const Screen screens[] = {{"480x320", 480, 320, 1.0f}, {"1024x768", 1024, 768, 1024.0f / 480}};
+  int run = 0;
+  for (const Screen& screen : screens) {
+    const std::string data = "data" + std::to_string(++run);
+    std::vector<std::string> a = args(data, screen, "1.1");
+    a.push_back("--script");
+    a.push_back(scratch.write("path" + std::to_string(run) + ".txt", pathScript(screen)));
+    const HostExit exit = runHostBinary(a, scratch.path(), HALCYRA_GAME_BINARY);
+    ASSERT_EQ(exit.status, 0) << exit.err;
+    const std::string& log = exit.err;
+    EXPECT_TRUE(contains(log, "currentLevel Adventures/1/1.1")) << screen.size;
+    EXPECT_TRUE(contains(log, "Atom collected: 1/3")) << screen.size << "\n" << log;
+    EXPECT_TRUE(contains(log, "Atom collected: 2/3")) << screen.size;
+    EXPECT_TRUE(contains(log, "Atom collected: 3/3")) << screen.size;
+    EXPECT_EQ(count(log, "Level 1.1 complete: 3 of 3 atoms"), 1u) << screen.size << "\n" << log;
+
+    DatabaseReader db(scratch.file(data + "/game.db"));
+    ASSERT_TRUE(db.ok());
+    const auto level = db.rows("SELECT id, mode, stars, score FROM level");
+    ASSERT_EQ(level.size(), 1u) << screen.size;
+    EXPECT_EQ(level[0], (std::vector<std::string>{"1.1", "medium", "3", "0"})) << screen.size;
+    auto var = [&db](const std::string& name) {
+      const auto rows = db.rows("SELECT value FROM var WHERE name = '" + name + "'");
+      return rows.empty() ? std::string("(none)") : rows[0][0];
+    };
+    EXPECT_EQ(var("levels_played"), "1") << screen.size;
+    EXPECT_EQ(var("14.1.1_played"), "1") << screen.size;
+    EXPECT_EQ(var("level_unseen_count"), "1") << screen.size;
+    EXPECT_NE(var("atoms"), "(none)") << "the atom currency is saved with the result";
+    EXPECT_NE(var("atoms"), "0");
+  }
+}
+
+TEST_F(LevelHostRun, ALevelThatCannotBeLoadedSaysSoAndTheBackKeyLeaves) {
+  const Screen phone{"480x320", 480, 320, 1.0f};
+  std::vector<std::string> a = args("data", phone, "7.7");
+  a.push_back("--script");
+  a.push_back(scratch.write("back.txt", "40 down 240 160\n41 up 240 160\n60 back\n"));
+  const HostExit exit = runHostBinary(a, scratch.path(), HALCYRA_GAME_BINARY);
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  EXPECT_TRUE(contains(exit.err, "Error: Failed to load level")) << exit.err;
+  EXPECT_EQ(count(exit.err, "Error: Failed to load level"), 1u);
+  DatabaseReader db(scratch.file("data/game.db"));
+  EXPECT_TRUE(db.rows("SELECT * FROM level").empty());
+}
+
+}  // namespace

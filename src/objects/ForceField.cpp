@@ -167,6 +167,20 @@ void ForceField::nudgeBody() {
   const float angle = body->GetAngle();
   body->SetTransform(kAway, angle);
   body->SetTransform(here, angle);
+  // A body resting inside the field has gone to sleep, and Box2D does not
+  // update the contacts of a sleeping body against a static one: wake
+  // whatever overlaps, so it meets the field on the next step.
+  struct WakeOverlapping : b2QueryCallback {
+    bool ReportFixture(b2Fixture* fixture) override {
+      b2Body* other = fixture->GetBody();
+      if (other->GetType() != b2_staticBody) other->SetAwake(true);
+      return true;
+    }
+  } wake;
+  for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+    for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
+      body->GetWorld()->QueryAABB(&wake, fixture->GetAABB(child));
+  }
 }
 
 void ForceField::OnTick() {

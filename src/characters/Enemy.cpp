@@ -8,6 +8,7 @@
 #include "characters/Projectile.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
@@ -215,6 +216,12 @@ void Enemy::OnTick() {
 
   if (playerThere && seesPlayer() && !frozen) {
     const float d = distance(getPosition(), player->getPosition()) / GameData.Scale;
+    if (!reportedSighting_) {
+      reportedSighting_ = true;
+      const engine::Vec2 at = getPosition();
+      engine::log("Enemy (kind %d) at %.0f, %.0f sees the player", enemyKind, at.x / GameData.Scale,
+                  at.y / GameData.Scale);
+    }
     attack(d);
     GameData.Unseen = false;
     ticksUnseen = 0;
@@ -467,6 +474,7 @@ void Enemy::MoveTowardPoint2(const b2Vec2& t) {
 bool Enemy::OnPreContact(SpriteEX* other) {
   if (!other || other->getTag() != kTagForceField || state != kStateAlive) return true;
 
+  engine::log("Enemy (kind %d) dies on a force field", enemyKind);
   GameData.Atoms += 1;
   playDeathSound();
   state = kStateDying;
@@ -499,6 +507,7 @@ void Enemy::OnBeginContact(SpriteEX*, int) {}
 void Enemy::OnEndContact(SpriteEX*, int) {}
 
 void Enemy::death() {
+  engine::log("Enemy (kind %d) destroyed by the shield", enemyKind);
   GameData.Atoms += 1;
   playDeathSound();
   state = kStateDying;

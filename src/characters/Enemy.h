@@ -165,4 +165,7 @@ class Enemy : public Character {
   void stopBody();
   // A disc or a shock-wave particle with its eye and glow, on the level layer.
   Projectile* makeShot(const std::string& imageFileName, int discKind);
+
+  // The first sighting in a level part is written to the log.
+  bool reportedSighting_ = false;
 };

@@ -1,0 +1,51 @@
+// The real game started in a fixture level: an enemy patrols toward the orb,
+// sees it, chases it and kills it, and the level starts again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../app/StoreTestSupport.h"
+#include "engine/TestFiles.h"
+#include "platform/HostProcess.h"
+
+namespace {
+
+using hosttest::HostExit;
+using hosttest::runHostBinary;
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(EnemyHostRun, AnEnemySeesChasesAndKillsThePlayerAndTheLevelRestarts) {
+  enginetest::ScratchDirectory scratch;
+  const std::vector<std::string> args{"--headless",    "--size",  "480x320", "--data-dir",
+                                      scratch.file("data"), "--start", "5.7",     "--mode",
+                                      "medium",        "--search-path", std::string(HALCYRA_TEST_DATA) + "/enemies",
+                                      "--frames",      "300"};
+  const HostExit exit = runHostBinary(args, scratch.path(), HALCYRA_GAME_BINARY);
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  const std::string& log = exit.err;
+  const std::string load = "currentLevel Adventures/5/7.1";
+  const std::string sighting = "Enemy (kind 2) at ";
+  ASSERT_EQ(count(log, load), 2u) << log;
+  const size_t firstLoad = log.find(load), secondLoad = log.find(load, firstLoad + 1);
+  const size_t seen = log.find(sighting);
+  ASSERT_NE(seen, std::string::npos) << log;
+  EXPECT_GT(seen, firstLoad);
+  EXPECT_LT(seen, secondLoad) << "seen in the first run of the level, before the restart";
+  EXPECT_NE(log.find("sees the player", seen), std::string::npos);
+  EXPECT_EQ(log.find("LevelScene: a body was destroyed inside the world step"), std::string::npos);
+
+  DatabaseReader db(scratch.file("data/game.db"));
+  ASSERT_TRUE(db.ok());
+  const auto played = db.rows("SELECT value FROM var WHERE name = 'levels_played'");
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0][0], "2") << "the restart builds the level again";
+  EXPECT_TRUE(db.rows("SELECT * FROM level").empty()) << "a lost level saves no result";
+}
+
+}  // namespace

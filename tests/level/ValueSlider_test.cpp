@@ -42,6 +42,13 @@ TEST(ValueSliderMapping, GameSpeedIsKeptToOneDecimal) {
 
 class ValueSliderTest : public leveltest::LevelFixture {
  protected:
+  // The sliders write the shared game state; later tests expect its defaults.
+  void TearDown() override {
+    GameData.GameSpeed = 1.0f;
+    GameData.MusicVolume = 1.0f;
+    GameData.SoundFXVolume = 1.0f;
+    LevelFixture::TearDown();
+  }
   ValueSlider* make(Kind kind) {
     ValueSlider* slider = ValueSlider::create(scene(), ValueSlider::levelLayout(kind, engine::Size(480, 320), 1.0f));
     EXPECT_NE(slider, nullptr);

@@ -168,6 +168,9 @@ void LevelScene::forEachEnemy(Visit visit) {
 
 void LevelScene::ResetPowerUp(engine::Node* node, engine::Node* icon) {
   (void)node;
+  // The icon's blink ends on the same frame; stopped first, it cannot show
+  // the icon again after this.
+  if (icon) icon->stopAllActions();
   show(icon, false);
   show(hudNode(LevelHud::kPowerUpButtonTag), true);
 }

@@ -9,6 +9,8 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/TransitionFade.h"
+#include "screens/SplashScene.h"
 #include "engine/TestFiles.h"
 #include "support/GameFixture.h"
 
@@ -76,11 +78,24 @@ TEST_F(LoadingSceneTest, TimerEndsOnceAfterTwoToThreeWholeSeconds) {
     tickFrames();
     EXPECT_EQ(screen->isLeaving(), step.leaving) << "at " << step.at;
   }
-  // The update keeps running while the hand-over is under way; it must not start twice.
+  // The update keeps running while the fade is under way; it must not start
+  // a second hand-over.
+  engine::Scene* fade = engine::Director::shared().getRunningScene();
+  ASSERT_NE(dynamic_cast<engine::TransitionFade*>(fade), nullptr);
   now_ = 1010;
-  tickFrames(10);
+  for (int frame = 0; frame < 25; ++frame) {
+    tickFrames();
+    EXPECT_EQ(engine::Director::shared().getRunningScene(), fade);
+  }
   EXPECT_TRUE(screen->isLeaving());
   EXPECT_EQ(log.countContaining("Loading finished"), 1u);
+  tickFrames(10);
+  engine::Scene* title = engine::Director::shared().getRunningScene();
+  ASSERT_NE(title, nullptr);
+  ASSERT_EQ(title->getChildrenCount(), 1u);
+  EXPECT_NE(dynamic_cast<SplashScene*>(title->getChildren()[0]), nullptr);
+  tickFrames(60);
+  EXPECT_EQ(engine::Director::shared().getRunningScene(), title);
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// The credits: each entry opens its own page, a tag out of range is refused,
+// the list scrolls, and the way back.
+#include "screens/CreditsScene.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/AudioEngine.h"
+#include "engine/KeypadDispatcher.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Urls.h"
+#include "screens/ExternalLinks.h"
+#include "screens/ScreenFixture.h"
+#include "screens/SlidingMenuGrid.h"
+#include "screens/WorldMenuScene.h"
+
+namespace {
+
+class CreditsSceneTest : public screentest::ScreenFixture {
+ protected:
+  CreditsScene* showCredits() { return show<CreditsScene>(CreditsScene::scene()); }
+  static std::vector<engine::MenuItem*> entries(CreditsScene* credits) { return credits->getGrid()->getMenu()->items(); }
+  // A point on an entry's text, where a player would tap it.
+  static engine::Vec2 onText(engine::MenuItem* entry) {
+    return entry->convertToWorldSpace(engine::Vec2(entry->getContentSize().width / 2 + 40, 30));
+  }
+};
+
+TEST_F(CreditsSceneTest, EachEntryOpensItsOwnAddress) {
+  CreditsScene* credits = showCredits();
+  const std::vector<engine::MenuItem*> list = entries(credits);
+  ASSERT_EQ(list.size(), 4u);
+  std::set<std::string> opened;
+  for (int index = 0; index < 4; ++index) {
+    SCOPED_TRACE(index);
+    engine::MenuItem* entry = list[static_cast<size_t>(index)];
+    EXPECT_EQ(entry->getTag(), index);
+    const engine::Vec2 p = onText(entry);
+    down(p);
+    up(p);
+    EXPECT_EQ(engine::lastOpenedURL(), ExternalLinks::shared().credits[index]);
+    opened.insert(engine::lastOpenedURL());
+    // The entry shows its name and its address.
+    std::vector<std::string> lines;
+    for (engine::Node* child : entry->getChildren())
+      if (auto* label = dynamic_cast<engine::LabelBMFont*>(child); label && label != static_cast<engine::MenuItemLabel*>(entry)->getLabel())
+        lines.push_back(label->getString());
+    EXPECT_EQ(lines, (std::vector<std::string>{CreditsScene::entryName(index), ExternalLinks::shared().credits[index], ""}));
+  }
+  EXPECT_EQ(opened.size(), 4u);
+  EXPECT_EQ(std::string(CreditsScene::entryName(3)), "Open Clip Art Library");
+}
+
+TEST_F(CreditsSceneTest, AnOutOfRangeTagOrAnEmptyAddressOpensNothing) {
+  CreditsScene* credits = showCredits();
+  engine::openURL("https://example.com/before");
+  enginetest::LogCapture log;
+  credits->openCredit(4);
+  credits->openCredit(-1);
+  EXPECT_EQ(log.countContaining("Error: onCredits ID: 4 is out of range."), 1u);
+  EXPECT_EQ(log.countContaining("Error: onCredits ID: -1 is out of range."), 1u);
+
+  const ExternalLinks saved = ExternalLinks::shared();
+  ExternalLinks::shared().credits[2].clear();
+  credits->openCredit(2);
+  EXPECT_EQ(log.countContaining("No address is set"), 1u);
+  EXPECT_EQ(engine::lastOpenedURL(), "https://example.com/before");
+  ExternalLinks::shared() = saved;
+}
+
+TEST_F(CreditsSceneTest, ListScrollsAndSettlesWithinItsLimits) {
+  CreditsScene* credits = showCredits();
+  SlidingMenuGrid* grid = credits->getGrid();
+  EXPECT_TRUE(grid->IsVerticallyPaged());
+  EXPECT_EQ(grid->getPageCount(), 1);
+  EXPECT_EQ(grid->getPosition(), engine::Vec2(60, 212));
+  // Dragged down past the top, it comes back to the top.
+  down({300, 150});
+  move({300, 140});
+  move({300, 100});
+  up({300, 100});
+  finishFade();
+  EXPECT_EQ(grid->getPosition(), engine::Vec2(60, 212));
+}
+
+TEST_F(CreditsSceneTest, MusicIsKeptAndBackLeadsToTheZoneMenu) {
+  engine::AudioEngine& audio = engine::AudioEngine::shared();
+  audio.playBackgroundMusic("Audio/Ominous Intro.mp3");
+  showCredits();
+  EXPECT_EQ(audio.currentMusicPath(), "Audio/Ominous Intro.mp3");
+  audio.stopBackgroundMusic();
+  GameData.MusicOn = false;
+  for (bool useKey : {false, true}) {
+    CreditsScene* credits = showCredits();
+    EXPECT_EQ(audio.currentMusicPath(), CreditsScene::kTrack);
+    EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0);
+    if (useKey) {
+      engine::Director::shared().keypadDispatcher().dispatchBack();
+    } else {
+      for (engine::Node* child : credits->getChildren())
+        if (auto* menu = dynamic_cast<engine::Menu*>(child); menu && menu->getZOrder() == 1) tap(menu->items()[0]);
+    }
+    finishFade();
+    EXPECT_NE(on<WorldMenuScene>(), nullptr) << useKey;
+    audio.stopBackgroundMusic();
+  }
+}
+
+}  // namespace

@@ -498,9 +498,21 @@ bool Enemy::OnPreContact(SpriteEX* other) {
       part->stopAllActions();
       part->runAction(engine::FadeTo::create(1.0, 0));
     }
+    // Opacity does not pass down to children, and no burst scatters this
+    // atom: its rings and core fade with the rest, or they would go on
+    // turning beside the field.
+    if (orb->coreAtom) fadeDescendants(orb->coreAtom, orb->coreAtom->frost);
   }
   fadeOrbParts();
   return false;
+}
+
+void Enemy::fadeDescendants(engine::Node* node, const engine::Node* except) {
+  for (engine::Node* child : node->getChildren()) {
+    if (child == except) continue;
+    child->runAction(engine::FadeTo::create(1.0, 0));
+    fadeDescendants(child, except);
+  }
 }
 
 void Enemy::OnBeginContact(SpriteEX*, int) {}

@@ -161,6 +161,8 @@ class Enemy : public Character {
   void setCoreAtomSpeed(double rate);
   // The fade-out of a dying enemy's eye, orb parts and frost.
   void fadeOrbParts();
+  // Fades every node below `node` (but `except` and what it holds) to nothing over 1 s.
+  static void fadeDescendants(engine::Node* node, const engine::Node* except);
   void playDeathSound() const;
   void stopBody();
   // A disc or a shock-wave particle with its eye and glow, on the level layer.

@@ -8,6 +8,9 @@
 #include "characters/EnemyLevel.h"
 #include "engine/Speed.h"
 #include "objects/Atom.h"
+#include "objects/Door.h"
+#include "objects/ForceField.h"
+#include "objects/Key.h"
 #include "objects/Orb.h"
 
 namespace {
@@ -124,12 +127,42 @@ TEST_F(EnemySenses, WhatBlocksTheView) {
     removeStandIn(obstacle);
   }
 
-  // A real atom and a real wall.
+  // The game's own objects, one at a time across the way.
+  auto gone = [this](SpriteEX* object) {
+    level->world->DestroyBody(object->body);
+    object->body = nullptr;
+    object->removeFromParent(true);
+  };
   Atom* atom = Atom::create();
   level->addChild(atom, 0);
   atom->add(true, Atom::kStyleBlue);
   atom->SetTransform(200.0f / 32.0f, 160.0f / 32.0f, 0.0f);
   EXPECT_TRUE(enemy->seesPlayer()) << "an atom";
+  gone(atom);
+
+  Key* key = Key::create(GameData.getResourcePath("crystal2.png"));
+  level->addChild(key, 50);
+  key->add(200, 160, GameData.getResourcePath("crystal2.png"), 1, 19, 90);
+  EXPECT_TRUE(enemy->seesPlayer()) << "a key";
+  gone(key);
+
+  Door* door = Door::create();
+  level->addChild(door, 55);
+  door->add(200, 160, 90, -1);
+  EXPECT_FALSE(enemy->seesPlayer()) << "a closed door";
+  door->closed = false;
+  door->openDoor();
+  EXPECT_TRUE(enemy->seesPlayer()) << "an open door";
+  gone(door);
+
+  ForceField* field = ForceField::create("forcefield.png");
+  level->addChild(field, 55);
+  field->add(200, 160, 90, 0.0f);
+  EXPECT_FALSE(enemy->seesPlayer()) << "an active force field";
+  field->active = false;
+  EXPECT_TRUE(enemy->seesPlayer()) << "a force field that is off";
+  gone(field);
+
   addWall(200, 160, 90);
   EXPECT_FALSE(enemy->seesPlayer()) << "a wall across the way";
   EXPECT_EQ(enemy->GetClosestObjectTag(enemy->GetPosition(), player->GetPosition()), kTagWall);
@@ -210,7 +243,9 @@ TEST_F(EnemySenses, AForceFieldKillsAnEnemyAndAWallNeverDoes) {
   Enemy* toField = addEnemy(Enemy::kKindChaser, 100, 80);
   holdHeading(toField, 90);
   toField->AddPatrolPathPoint(engine::Vec2(220, 80));
-  addStandIn(kTagForceField, true, 150, 80, 4, 40, kCategoryForceField, kMaskForceField);
+  ForceField* field = ForceField::create("forcefield.png");
+  level->addChild(field, 55);
+  field->add(150, 80, 90, 0.0f);  // on for its first 3 s
   Enemy* toWall = addEnemy(Enemy::kKindChaser, 100, 220);
   holdHeading(toWall, 90);
   toWall->AddPatrolPathPoint(engine::Vec2(220, 220));
@@ -230,6 +265,8 @@ TEST_F(EnemySenses, AForceFieldKillsAnEnemyAndAWallNeverDoes) {
   frames(2 * enemytest::kFramesPerSecond);
   EXPECT_EQ(toField->getParent(), level);
   EXPECT_EQ(toField->orb->directionEye->getOpacity(), 0);
+  EXPECT_EQ(toField->orb->coreAtom->centre->getOpacity(), 0) << "the atom fades with the orb";
+  EXPECT_EQ(toField->orb->coreAtom->rings[0]->getChildren().front()->getOpacity(), 0);
 }
 
 TEST_F(EnemySenses, AShieldedPlayerDestroysInEasyAndSlowsInMedium) {

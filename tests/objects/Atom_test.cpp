@@ -277,7 +277,9 @@ TEST_F(AtomCollectTest, PatrolRunsAtItsPaceThroughTheWholePath) {
   for (int i = 0; i < 60 * 12; ++i) {
     frames(1);
     if (atom->patrolIndex != visited.back()) visited.push_back(atom->patrolIndex);
-    if (i == 30) EXPECT_NEAR(atom->body->GetLinearVelocity().Length(), 1.92f, 1e-4f);
+    if (i == 30) {
+      EXPECT_NEAR(atom->body->GetLinearVelocity().Length(), 1.92f, 1e-4f);
+    }
   }
   ASSERT_GE(visited.size(), 5u);
   EXPECT_EQ(std::vector<int>(visited.begin(), visited.begin() + 5), (std::vector<int>{0, 1, 2, 1, 0}));

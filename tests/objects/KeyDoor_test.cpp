@@ -103,6 +103,7 @@ TEST_F(KeyDoorTest, KeyGroupsOpenTheDoorsOfTheirId) {
   Door* inner = addDoor(400, 250, 0, 2);
   Key* plain = addKey(100, 100, 0, "crystalStar.png");
   Key* first = addKey(150, 100, 0, "crystal1.png");
+  EXPECT_EQ(first->getTag(), kTagKeyFirstGroup);
   Key* orange = addKey(200, 100, 2, "crystal2.png");
   Key* yellow = addKey(250, 100, 2, "crystal4.png");
 

@@ -15,12 +15,13 @@ const Colour kDisabledGlyph = rgb(120, 128, 140);
 const Colour kOffRed = rgb(255, 90, 110);
 
 void arrowPath(cairo_t* cr, double cx, double cy, double g, int direction) {
+    // direction -1 points left (back), +1 right (next): the head is on that side.
     double d = direction;
-    cairo_move_to(cr, cx + d * g * 0.85, cy);
-    cairo_line_to(cr, cx - d * g * 0.85, cy);
-    cairo_move_to(cr, cx - d * g * 0.2, cy - g * 0.68);
-    cairo_line_to(cr, cx - d * g * 0.88, cy);
-    cairo_line_to(cr, cx - d * g * 0.2, cy + g * 0.68);
+    cairo_move_to(cr, cx - d * g * 0.85, cy);
+    cairo_line_to(cr, cx + d * g * 0.85, cy);
+    cairo_move_to(cr, cx + d * g * 0.2, cy - g * 0.68);
+    cairo_line_to(cr, cx + d * g * 0.88, cy);
+    cairo_line_to(cr, cx + d * g * 0.2, cy + g * 0.68);
 }
 
 void arrowButton(Canvas& c, int direction, bool disabled) {

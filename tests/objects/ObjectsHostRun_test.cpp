@@ -2,8 +2,11 @@
 // collects three atoms and the exit's key and leaves through the exit door;
 // a two-part level goes through its part door into part 2 and out of the
 // exit there. Checked through the log and game.db.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +97,63 @@ TEST_F(ObjectsHostRun, APartDoorLeadsToPartTwoWhoseExitEndsTheLevel) {
   // Each part builds a level scene of its own.
   EXPECT_EQ(var(db, "levels_played"), "2");
   EXPECT_EQ(var(db, "level_unseen_count"), "1");
+}
+
+// The brightest red, green and blue within `radius` of window point (x, y)
+// of a PNG (origin top left); all -1 when it cannot be read.
+struct Brightest {
+  int r = -1, g = -1, b = -1;
+};
+Brightest brightestAround(const std::string& path, int x, int y, int radius) {
+  Brightest found;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return found;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return found;
+  found = {0, 0, 0};
+  for (int py = std::max(0, y - radius); py <= std::min(argb->h - 1, y + radius); ++py) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + py * argb->pitch);
+    for (int px = std::max(0, x - radius); px <= std::min(argb->w - 1, x + radius); ++px) {
+      found.r = std::max(found.r, static_cast<int>((row[px] >> 16) & 255));
+      found.g = std::max(found.g, static_cast<int>((row[px] >> 8) & 255));
+      found.b = std::max(found.b, static_cast<int>(row[px] & 255));
+    }
+  }
+  SDL_FreeSurface(argb);
+  return found;
+}
+
+TEST_F(ObjectsHostRun, FieldsAndInnerDoorsShowWhetherTheyAreUp) {
+  // The orb touches the switch of inner door -1 at once; the force field
+  // (no delay) is on at frame 60 and off from 3.025 s to 7.025 s.
+  const std::string on = scratch.file("on.png"), off = scratch.file("off.png");
+  const std::string script =
+      scratch.write("switch.txt", "40 down 60 220\n42 move 100 220\n44 move 140 220\n46 up 160 220\n");
+  const std::vector<std::string> args{"--headless", "--size", "480x320", "--data-dir", scratch.file("data"),
+                                      "--start", "2.3", "--mode", "easy", "--search-path",
+                                      std::string(HALCYRA_TEST_DATA) + "/objects", "--frames", "262",
+                                      "--script", script,
+                                      "--screenshot", "60:" + on, "--screenshot", "260:" + off};
+  const HostExit exit = runHostBinary(args, scratch.path(), HALCYRA_GAME_BINARY);
+  ASSERT_EQ(exit.status, 0) << exit.err;
+
+  // The field at design (240, 250): its pink dots, then nothing between its end dots.
+  const Brightest fieldOn = brightestAround(on, 240, 70, 3);
+  const Brightest fieldOff = brightestAround(off, 240, 70, 3);
+  EXPECT_GT(fieldOn.r, 150);
+  EXPECT_GT(fieldOn.b, 150);
+  EXPECT_LT(std::max({fieldOff.r, fieldOff.g, fieldOff.b}), 60);
+  // Inner door -1 at design (240, 100): its yellow bar, then only its end dots.
+  const Brightest doorClosed = brightestAround(on, 240, 220, 2);
+  const Brightest doorOpen = brightestAround(off, 240, 220, 2);
+  EXPECT_GT(doorClosed.r, 150);
+  EXPECT_GT(doorClosed.g, 150);
+  EXPECT_LT(doorClosed.b, 120);
+  EXPECT_LT(std::max({doorOpen.r, doorOpen.g, doorOpen.b}), 60);
+  // Door -3 beside it has no switch and stays up.
+  const Brightest otherDoor = brightestAround(off, 300, 220, 2);
+  EXPECT_GT(otherDoor.r, 150);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "level/LevelFixture.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
+#include "objects/Door.h"
+#include "objects/Key.h"
+#include "objects/Portal.h"
 #include "objects/Orb.h"
 #include "physics/SpriteEX.h"
 #include "../app/StoreTestSupport.h"
@@ -303,6 +306,80 @@ TEST_F(LevelCore, TheShieldHintOfLevelOneTwo) {
       EXPECT_TRUE(texts.empty()) << "no hint in hard mode";
     }
   }
+}
+
+TEST_F(LevelCore, KeysAndSwitchesWorkTheDoorsOfTheirIdOnly) {
+  GameData.CurrentLevel = 4;  // no exit hint
+  writeLevel("Adventures/1/4.1",
+             "<player x=\"40\" y=\"40\"/>"
+             "<door x=\"100\" y=\"100\" angle=\"0\" id=\"0\"/>"
+             "<door x=\"200\" y=\"100\" angle=\"0\" id=\"-2\"/>"
+             "<door x=\"300\" y=\"100\" angle=\"0\" id=\"-3\"/>"
+             "<key x=\"150\" y=\"200\" image=\"crystal3.png\" id=\"-2\" angle=\"0\"/>"
+             "<key x=\"250\" y=\"200\" image=\"crystal3.png\" id=\"-3\" angle=\"0\"/>");
+  LevelScene* layer = loadLayer("Adventures/1/4.1");
+  const std::vector<Door*> doors = childrenOf<Door>(layer);
+  const std::vector<Key*> switches = childrenOf<Key>(layer);
+  ASSERT_EQ(doors.size(), 3u);
+  ASSERT_EQ(switches.size(), 2u);
+  for (Door* door : doors) EXPECT_TRUE(door->closed);
+
+  layer->keyCollected(0);
+  EXPECT_FALSE(doors[0]->closed);
+  EXPECT_TRUE(doors[1]->closed);
+  EXPECT_TRUE(doors[2]->closed);
+
+  layer->innerKeyTouched(-2);
+  EXPECT_FALSE(doors[1]->closed);
+  EXPECT_FALSE(switches[0]->enabled);
+  EXPECT_TRUE(doors[2]->closed) << "another id";
+  EXPECT_TRUE(switches[1]->enabled);
+  layer->innerKeyTouched(-2);
+  EXPECT_TRUE(doors[1]->closed) << "a switch toggles";
+  EXPECT_TRUE(switches[0]->enabled);
+  EXPECT_FALSE(doors[0]->closed);
+}
+
+TEST_F(LevelCore, TheExitHintOfLevelOneOne) {
+  writeLevel("Adventures/1/1.1", "<player x=\"40\" y=\"40\"/><door x=\"455\" y=\"160\" angle=\"90\" id=\"0\"/>");
+  LevelScene* layer = loadLayer("Adventures/1/1.1");
+  const size_t before = layer->getChildrenCount();
+  layer->keyCollected(0);
+  int exitLabels = 0, arrows = 0;
+  for (engine::Node* child : layer->getChildren()) {
+    if (child->getTag() == LevelScene::kTutorialLabelTag &&
+        static_cast<engine::LabelBMFont*>(child)->getString() == "Exit") {
+      ++exitLabels;
+      EXPECT_EQ(child->getPosition(), engine::Vec2(400, 130));
+    }
+    if (child->getScaleX() == 0.5f && child->getScaleY() == 0.25f) {
+      ++arrows;
+      EXPECT_EQ(child->getPosition(), engine::Vec2(440, 130));
+      EXPECT_EQ(child->getOpacity(), 200);
+    }
+  }
+  EXPECT_EQ(exitLabels, 1);
+  EXPECT_EQ(arrows, 1);
+  EXPECT_EQ(layer->getChildrenCount(), before + 2);
+}
+
+TEST_F(LevelCore, APortalLeadsToItsPartnerOrToItself) {
+  writeLevel("Adventures/1/1.1",
+             "<player x=\"40\" y=\"40\"/>"
+             "<portal x=\"100\" y=\"100\" image=\"orbDot.png\" id=\"1\"/>"
+             "<portal x=\"300\" y=\"200\" image=\"orbDot.png\" id=\"1\"/>"
+             "<portal x=\"200\" y=\"50\" image=\"orbDot.png\" id=\"2\"/>"
+             "<portal x=\"400\" y=\"50\" image=\"orbDot.png\" id=\"3\"/>"
+             "<portal x=\"400\" y=\"50\" image=\"orbDot.png\" id=\"3\"/>");
+  LevelScene* layer = loadLayer("Adventures/1/1.1");
+  layer->paused = false;
+  layer->update(kFrame);  // the portals take their places
+  const std::vector<Portal*> portals = childrenOf<Portal>(layer);
+  ASSERT_EQ(portals.size(), 5u);
+  EXPECT_EQ(layer->getExitPortal(portals[0]), portals[1]);
+  EXPECT_EQ(layer->getExitPortal(portals[1]), portals[0]);
+  EXPECT_EQ(layer->getExitPortal(portals[2]), portals[2]) << "no partner";
+  EXPECT_EQ(layer->getExitPortal(portals[3]), portals[3]) << "a partner on the same spot is no exit";
 }
 
 #ifndef NDEBUG

@@ -163,6 +163,39 @@ TEST_F(AtomLookTest, SpeedActionsControlTheRingAnimations) {
   EXPECT_NEAR(layer->getRotation() - before, 70.0f * 0.5f, 1.5f);
 }
 
+TEST_F(AtomLookTest, BurstsFlashAndTheDeathBurstScattersTheRings) {
+  Atom* atom = bodilessAtom(Atom::kStyleGoldBlue);
+  atom->startAtomExplosion();
+  EXPECT_FLOAT_EQ(atom->flashA->getScale(), 0.3f);
+  stepActions(4);  // the flash is brightest early on
+  EXPECT_GT(atom->flashA->getOpacity(), 200);
+  stepActions(80);
+  EXPECT_EQ(atom->flashA->getOpacity(), 0);
+  EXPECT_EQ(atom->flashC->getOpacity(), 0);
+  EXPECT_FLOAT_EQ(atom->flashA->getScale(), 2.6f);
+  EXPECT_FLOAT_EQ(atom->flashC->getScale(), 0.8f);
+
+  std::vector<engine::Vec2> dotsBefore;
+  for (engine::Node* ring : atom->rings)
+    for (engine::Node* child : ring->getChildren()) dotsBefore.push_back(child->getPosition());
+  atom->startAtomDeathExplosion(atom);
+  stepActions(60);
+  EXPECT_FLOAT_EQ(atom->centre->getScale(), 0.0f);
+  EXPECT_FLOAT_EQ(atom->flashA->getScale(), 8.0f);
+  size_t i = 0;
+  for (engine::Node* ring : atom->rings) {
+    EXPECT_EQ(ring->numberOfRunningActions(), 0u);
+    for (engine::Node* child : ring->getChildren()) {
+      const engine::Vec2 was = dotsBefore[i++];
+      EXPECT_EQ(child->getOpacity(), 0);
+      if (child->getTag() == Atom::kRingPictureTag) continue;
+      // Thrown 100 to 249 points away in each direction.
+      EXPECT_GE(std::fabs(child->getPosition().x - was.x), 99.0f);
+      EXPECT_GE(std::fabs(child->getPosition().y - was.y), 99.0f);
+    }
+  }
+}
+
 // ---- collection -------------------------------------------------------------------
 
 class AtomCollectTest : public ObjectsLevelTest {

@@ -184,72 +184,77 @@ void Enemy::OnTick() {
 
   Player* player = levelPlayer();
   const bool playerThere = player && player->body;
-
-  // A shielded player destroys (easy) or slows (medium) the enemy it touches.
-  if (playerThere && player->shieldOn &&
-      distance(getPosition(), player->getPosition()) < player->bodyRadius + bodyRadius) {
-    if (GameData.GameMode == kModeEasy) {
-      if (state == kStateAlive) {
-        death();
-        return;
-      }
-    } else if (GameData.GameMode == kModeMedium) {
-      speed = kShieldSlowSpeed;
-      // Renewed every frame of touching: the 3 s count from the last touch.
-      stopActionByTag(kSpeedResetTag);
-      engine::Action* reset = engine::Sequence::create(
-          {engine::DelayTime::create(kShieldSlowSeconds),
-           engine::CallFuncN::create([this](engine::Node* node) { resetSpeed(node); })});
-      reset->setTag(kSpeedResetTag);
-      runAction(reset);
-    }
-  }
-
-  if (orb && orb->directionEye) {
-    engine::Sprite* eye = orb->directionEye;
-    eye->setRotation(heading * kDegreesPerRadian);
-    const float e = eye->getRotation() * kRadiansPerDegree;
-    const float r = std::floor(kOrbCentre * GameData.Scale);
-    const float reach = kEyeRadius * GameData.Scale;
-    eye->setPosition(r + reach * std::sin(e), r + reach * std::cos(e));
-  }
-
-  if (playerThere && seesPlayer() && !frozen) {
-    const float d = distance(getPosition(), player->getPosition()) / GameData.Scale;
-    if (!reportedSighting_) {
-      reportedSighting_ = true;
-      const engine::Vec2 at = getPosition();
-      engine::log("Enemy (kind %d) at %.0f, %.0f sees the player", enemyKind, at.x / GameData.Scale,
-                  at.y / GameData.Scale);
-    }
-    attack(d);
-    GameData.Unseen = false;
-    ticksUnseen = 0;
-    if (!footprints.empty() && !alerted) {
-      // Seen again on the way back: the trail goes on from its end to here.
-      const float spacing = std::floor(kReturnTrailSpacing * GameData.Scale);
-      engine::Vec2 last = footprints.back()->getPosition();
-      const engine::Vec2 here = getPosition();
-      while (spacing > 0.0f && distance(last, here) > spacing) {
-        const float a = std::atan2(last.x - here.x, last.y - here.y);
-        last = engine::Vec2(last.x - spacing * std::sin(a), last.y - spacing * std::cos(a));
-        layFootprint(last);
-      }
-    }
-    if (!alerted) trailAnchor = getPosition();
-    const bool chaser = enemyKind != kKindDiscShooter && enemyKind != kKindShockwave;
-    if (chaser) becomeAlerted();
-    lastSeenPlayer = player->GetPosition();
-    if (chaser) {
-      setCoreAtomSpeed(3.0);
-      if (orb && orb->directionEye)
-        orb->directionEye->setColor(enemyKind == kKindFreezeShooter ? kAlertEyeFreezer : kAlertEye);
-    }
-  }
+  if (playerThere && meetShield(player)) return;
+  placeEye();
+  if (playerThere && seesPlayer() && !frozen) reactToSighting(player);
 
   if (!footprints.empty() && !alerted) returning = true;
   if (footprints.empty()) returning = false;
   moveEnemy();
+}
+
+bool Enemy::meetShield(const Player* player) {
+  if (!player->shieldOn) return false;
+  if (distance(getPosition(), player->getPosition()) >= player->bodyRadius + bodyRadius) return false;
+  if (GameData.GameMode == kModeEasy) {
+    if (state != kStateAlive) return false;
+    death();
+    return true;
+  }
+  if (GameData.GameMode == kModeMedium) {
+    speed = kShieldSlowSpeed;
+    // Renewed every frame of touching: the 3 s count from the last touch.
+    stopActionByTag(kSpeedResetTag);
+    engine::Action* reset = engine::Sequence::create(
+        {engine::DelayTime::create(kShieldSlowSeconds),
+         engine::CallFuncN::create([this](engine::Node* node) { resetSpeed(node); })});
+    reset->setTag(kSpeedResetTag);
+    runAction(reset);
+  }
+  return false;
+}
+
+void Enemy::placeEye() {
+  if (!orb || !orb->directionEye) return;
+  engine::Sprite* eye = orb->directionEye;
+  eye->setRotation(heading * kDegreesPerRadian);
+  const float e = eye->getRotation() * kRadiansPerDegree;
+  const float r = std::floor(kOrbCentre * GameData.Scale);
+  const float reach = kEyeRadius * GameData.Scale;
+  eye->setPosition(r + reach * std::sin(e), r + reach * std::cos(e));
+}
+
+void Enemy::reactToSighting(const Player* player) {
+  if (!reportedSighting_) {
+    reportedSighting_ = true;
+    const engine::Vec2 at = getPosition();
+    engine::log("Enemy (kind %d) at %.0f, %.0f sees the player", enemyKind, at.x / GameData.Scale,
+                at.y / GameData.Scale);
+  }
+  attack(distance(getPosition(), player->getPosition()) / GameData.Scale);
+  GameData.Unseen = false;
+  ticksUnseen = 0;
+  if (!footprints.empty() && !alerted) {
+    // Seen again on the way back: the trail goes on from its end to here.
+    const float spacing = std::floor(kReturnTrailSpacing * GameData.Scale);
+    engine::Vec2 last = footprints.back()->getPosition();
+    const engine::Vec2 here = getPosition();
+    while (spacing > 0.0f && distance(last, here) > spacing) {
+      const float a = std::atan2(last.x - here.x, last.y - here.y);
+      last = engine::Vec2(last.x - spacing * std::sin(a), last.y - spacing * std::cos(a));
+      layFootprint(last);
+    }
+  }
+  if (!alerted) trailAnchor = getPosition();
+  // Disc throwers and shock-wave enemies attack from their patrol.
+  const bool chaser = enemyKind != kKindDiscShooter && enemyKind != kKindShockwave;
+  if (chaser) becomeAlerted();
+  lastSeenPlayer = player->GetPosition();
+  if (chaser) {
+    setCoreAtomSpeed(3.0);
+    if (orb && orb->directionEye)
+      orb->directionEye->setColor(enemyKind == kKindFreezeShooter ? kAlertEyeFreezer : kAlertEye);
+  }
 }
 
 void Enemy::becomeAlerted() {

@@ -150,6 +150,12 @@ class Enemy : public Character {
   void layFootprint(engine::Vec2 position);
   // Drops the footprints after index `keep` (all of them for keep < 0).
   void dropFootprintsAfter(int keep);
+  // A shielded player touching the enemy: true when the enemy died of it.
+  bool meetShield(const Player* player);
+  // The direction eye on its circle, turned to the heading.
+  void placeEye();
+  // Attack, chase and trail bookkeeping of a frame in which the player is seen.
+  void reactToSighting(const Player* player);
   void attack(float playerDistance);
   void becomeAlerted();
   void endChase();

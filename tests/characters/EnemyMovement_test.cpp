@@ -194,6 +194,30 @@ TEST_F(EnemyMovement, AChaseEndsAfter125FramesUnseenUnlessFrozen) {
   }
 }
 
+TEST_F(EnemyMovement, ChaseAndWalkBackSpeedsByKind) {
+  addHiddenPlayer(440, 290);
+  struct Case {
+    int kind;
+    float chasing, walkingBack;  // metres per second, medium mode
+  };
+  const Case cases[] = {{1, 3.2f, 3.2f}, {2, 4.16f, 4.16f}, {5, 1.6f, 1.6f}, {6, 3.2f, 3.2f}};
+  for (const Case& c : cases) {
+    Enemy* enemy = addEnemy(c.kind, 100, 100);
+    enemy->alerted = true;
+    enemy->lastSeenPlayer = b2Vec2(100.0f / 32, 250.0f / 32);
+    enemy->trailAnchor = enemy->getPosition();
+    frames(1);
+    EXPECT_NEAR(speedOf(enemy), c.chasing, 1e-4) << "kind " << c.kind << " chasing";
+
+    enemy->alerted = false;
+    footprintAt(enemy, 100, 20);
+    frames(1);
+    EXPECT_TRUE(enemy->returning);
+    EXPECT_NEAR(speedOf(enemy), c.walkingBack, 1e-4) << "kind " << c.kind << " walking back";
+    enemy->state = 4;
+  }
+}
+
 TEST_F(EnemyMovement, SeenAgainOnTheWayBackTheTrailReachesTheEnemy) {
   addHiddenPlayer(300, 160);
   Enemy* enemy = addEnemy(Enemy::kKindChaser, 180, 160);

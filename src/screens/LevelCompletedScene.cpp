@@ -1,5 +1,8 @@
 #include "screens/LevelCompletedScene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/AppiraterHelper.h"
 #include "app/GameData.h"
 #include "app/KiipHelper.h"
@@ -39,6 +42,12 @@ engine::Scene* LevelCompletedScene::scene() { return engine::sceneWith(create())
 
 LevelCompletedScene* LevelCompletedScene::create() {
   return engine::createInitialised<LevelCompletedScene>();
+}
+
+int LevelCompletedScene::shownAtoms() {
+  // A door back into an earlier part can count that part's atoms again; the
+  // saved result holds at most 3, and so does the screen.
+  return std::min(GameData.PreviousAtoms, 3);
 }
 
 int LevelCompletedScene::shownLevelNumber(int level) {
@@ -84,7 +93,7 @@ void LevelCompletedScene::addAtoms() {
   const float s = GameData.Scale;
   const float y = win.height / 2 + 2 * s;
   std::vector<engine::Vec2> places;
-  const int atoms = GameData.PreviousAtoms;
+  const int atoms = shownAtoms();
   if (atoms == 2 || atoms == 3) {
     places.emplace_back(win.width / 2 - 120 * s, y);
     places.emplace_back(win.width / 2 + 120 * s, y);
@@ -111,7 +120,7 @@ void LevelCompletedScene::addTextsAndButtons() {
                                                      shownLevelNumber(GameData.CurrentLevel));
   addLabel(this, title, eFontMedium, {win.width / 2 + s, win.height / 2 + 131 * s}, 1, kScreenCyan);
   addLabel(this, title, eFontMedium, {win.width / 2, win.height / 2 + 132 * s}, 1);
-  addLabel(this, CGameData::string_format("%d of 3 atoms collected.", GameData.PreviousAtoms), eFontSmall,
+  addLabel(this, CGameData::string_format("%d of 3 atoms collected.", shownAtoms()), eFontSmall,
            {win.width / 2, win.height / 2 + 80 * s}, 2);
 
   engine::MenuItemSprite* replay = imageButton("reload.png", [this](engine::MenuItem* b) { onReplay(b); });

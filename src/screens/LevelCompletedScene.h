@@ -30,6 +30,8 @@ class LevelCompletedScene : public engine::Layer {
   // The level number shown for CurrentLevel: levels past 30 count again from 1
   // in blocks of 30 (35 shows 5, 75 shows 15, 200 shows 170).
   static int shownLevelNumber(int level);
+  // The level's atoms as shown: PreviousAtoms, at most 3 like the saved stars.
+  static int shownAtoms();
 
  private:
   friend struct engine::FactoryAccess;

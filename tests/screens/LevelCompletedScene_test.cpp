@@ -58,7 +58,10 @@ TEST_F(LevelCompletedSceneTest, ShowsOneAtomPerCollectedAtomOnTheSign) {
   struct Case {
     int atoms;
     std::vector<float> xs;  // from the left
-  } cases[] = {{0, {}}, {1, {240}}, {2, {120, 360}}, {3, {120, 240, 360}}, {4, {}}};
+    int shown;
+  } cases[] = {{0, {}, 0}, {1, {240}, 1}, {2, {120, 360}, 2}, {3, {120, 240, 360}, 3},
+               // Counted twice through a door back into a part: shown as saved, at most 3.
+               {4, {120, 240, 360}, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.atoms);
     LevelCompletedScene* screen = showResult(1, 2, c.atoms);
@@ -73,7 +76,7 @@ TEST_F(LevelCompletedSceneTest, ShowsOneAtomPerCollectedAtomOnTheSign) {
     std::sort(xs.begin(), xs.end());
     EXPECT_EQ(xs, c.xs);
     const std::vector<std::string> texts = textsOf(screen);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(c.atoms) + " of 3 atoms collected."), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(c.shown) + " of 3 atoms collected."), texts.end());
   }
 }
 

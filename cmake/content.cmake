@@ -76,3 +76,8 @@ if(TARGET levelc AND HALCYRA_ZONE_SOURCES)
     COMMAND levelc --check ${HALCYRA_CONTENT_DIR} ${HALCYRA_ZONE_SOURCES})
   set_tests_properties(levelc.shipped-files-match-sources PROPERTIES LABELS content)
 endif()
+
+# ---- the route planner of the replays ------------------------------------------
+add_executable(levelplan ${CMAKE_SOURCE_DIR}/tools/levelplan/main.cpp)
+target_link_libraries(levelplan PRIVATE halcyra_levelmodel)
+halcyra_warnings(levelplan)

@@ -56,6 +56,9 @@ int nearestFree(Vec p, const std::vector<char>& blocked, double within) {
 
 }  // namespace
 
+std::vector<int> cellsWithin(const Box& box, double reach) { return cellsNear(box, reach); }
+int nearestFreeCell(Vec p, const std::vector<char>& blocked, double within) { return nearestFree(p, blocked, within); }
+
 int ReachGrid::cellAt(Vec p) {
   if (p.x < 0 || p.y < 0 || p.x >= kDesignWidth || p.y >= kDesignHeight) return -1;
   return static_cast<int>(p.y / kCell) * kColumns + static_cast<int>(p.x / kCell);

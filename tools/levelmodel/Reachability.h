@@ -31,6 +31,11 @@ struct Reach {
   std::vector<char> reachable;           // per grid cell: the orb's centre can get there
 };
 
+// The grid cells whose centre lies within `reach` of the box.
+std::vector<int> cellsWithin(const Box& box, double reach);
+// The cell nearest to p that `blocked` leaves free, within `within` points; -1 when none.
+int nearestFreeCell(Vec p, const std::vector<char>& blocked, double within);
+
 Reach explore(const LevelFile& file, const Pictures& pictures, const KeyGroups& groups);
 
 // The positions an atom passes: its start, then its patrol path.

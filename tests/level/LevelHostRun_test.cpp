@@ -92,6 +92,32 @@ TEST_F(LevelHostRun, ADrawnPathCollectsTheThreeAtomsAndLeavesThroughTheExit) {
   }
 }
 
+TEST_F(LevelHostRun, APartDoorLeadsToThePartOfItsId) {
+  const Screen phone{"480x320", 480, 320, 1.0f};
+  std::vector<std::string> a = args("data", phone, "1.2");
+  a.push_back("--script");
+  a.push_back(scratch.write("path.txt", pathScript(phone)));
+  a.push_back("--screenshot");
+  a.push_back("400:" + scratch.file("part2.png"));
+  const HostExit exit = runHostBinary(a, scratch.path(), HALCYRA_GAME_BINARY);
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  const std::string& log = exit.err;
+  const size_t first = log.find("currentLevel Adventures/1/2.1");
+  const size_t atom = log.find("Atom collected: 1/3");
+  const size_t second = log.find("currentLevel Adventures/1/2.2");
+  ASSERT_NE(first, std::string::npos) << log;
+  ASSERT_NE(atom, std::string::npos) << log;
+  ASSERT_NE(second, std::string::npos) << "the part door leads to part 2\n" << log;
+  EXPECT_LT(first, atom);
+  EXPECT_LT(atom, second);
+  EXPECT_FALSE(contains(log, "complete:")) << "a part door does not end the level";
+  DatabaseReader db(scratch.file("data/game.db"));
+  EXPECT_TRUE(db.rows("SELECT * FROM level").empty());
+  const auto played = db.rows("SELECT value FROM var WHERE name = 'levels_played'");
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0][0], "2") << "each part's scene build counts";
+}
+
 TEST_F(LevelHostRun, ALevelThatCannotBeLoadedSaysSoAndTheBackKeyLeaves) {
   const Screen phone{"480x320", 480, 320, 1.0f};
   std::vector<std::string> a = args("data", phone, "7.7");

@@ -370,16 +370,23 @@ TEST_F(LevelCore, APortalLeadsToItsPartnerOrToItself) {
              "<portal x=\"300\" y=\"200\" image=\"orbDot.png\" id=\"1\"/>"
              "<portal x=\"200\" y=\"50\" image=\"orbDot.png\" id=\"2\"/>"
              "<portal x=\"400\" y=\"50\" image=\"orbDot.png\" id=\"3\"/>"
-             "<portal x=\"400\" y=\"50\" image=\"orbDot.png\" id=\"3\"/>");
+             "<portal x=\"400\" y=\"50\" image=\"orbDot.png\" id=\"3\"/>"
+             "<portal x=\"50\" y=\"250\" image=\"orbDot.png\" id=\"4\"/>"
+             "<portal x=\"150\" y=\"250\" image=\"orbDot.png\" id=\"4\"/>"
+             "<portal x=\"250\" y=\"250\" image=\"orbDot.png\" id=\"4\"/>");
   LevelScene* layer = loadLayer("Adventures/1/1.1");
   layer->paused = false;
   layer->update(kFrame);  // the portals take their places
   const std::vector<Portal*> portals = childrenOf<Portal>(layer);
-  ASSERT_EQ(portals.size(), 5u);
+  ASSERT_EQ(portals.size(), 8u);
   EXPECT_EQ(layer->getExitPortal(portals[0]), portals[1]);
   EXPECT_EQ(layer->getExitPortal(portals[1]), portals[0]);
   EXPECT_EQ(layer->getExitPortal(portals[2]), portals[2]) << "no partner";
   EXPECT_EQ(layer->getExitPortal(portals[3]), portals[3]) << "a partner on the same spot is no exit";
+  // Three of one id: the first other one in the world's body list, which
+  // Box2D keeps newest first.
+  EXPECT_EQ(layer->getExitPortal(portals[5]), portals[7]);
+  EXPECT_EQ(layer->getExitPortal(portals[7]), portals[6]);
 }
 
 #ifndef NDEBUG

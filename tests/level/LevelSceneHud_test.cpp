@@ -17,6 +17,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/Touch.h"
+#include "engine/TouchDispatcher.h"
 #include "level/LevelFixture.h"
 #include "level/LevelHud.h"
 #include "level/LevelScene.h"
@@ -455,6 +456,31 @@ TEST_F(LevelHudTest, TouchesReachThePlayerInLayerCoordinates) {
   engine::Touch third(3, engine::Vec2(20, 20));
   layer_->touchesBegan({&third});
   EXPECT_EQ(layer_->player->touchTarget, engine::Vec2(350 - offset, 320 - 150));
+}
+
+// Through the engine's dispatcher, as the host delivers them: a tap on a
+// HUD button is taken by its menu and never moves the orb.
+TEST_F(LevelHudTest, ATapOnAHudButtonDoesNotMoveTheOrb) {
+  ASSERT_NE(start(), nullptr);
+  tickFrames(2);
+  engine::TouchDispatcher& touches = engine::Director::shared().touchDispatcher();
+  const engine::Vec2 before = layer_->player->touchTarget;
+  // The pause button, at (455, 308) in engine points: (455, 12) in the view.
+  touches.touchesBegan({{1, engine::Vec2(455, 12)}});
+  touches.touchesEnded({{1, engine::Vec2(455, 12)}});
+  EXPECT_EQ(state(), State::Paused);
+  EXPECT_EQ(layer_->player->touchTarget, before);
+  layer_->onPause(nullptr);
+  // The power-up button at (455, 25).
+  touches.touchesBegan({{2, engine::Vec2(455, 295)}});
+  touches.touchesEnded({{2, engine::Vec2(455, 295)}});
+  EXPECT_EQ(state(), State::PowerUpMenu);
+  EXPECT_EQ(layer_->player->touchTarget, before);
+  layer_->onPowerUp(nullptr);
+  // Elsewhere the level takes it.
+  touches.touchesBegan({{3, engine::Vec2(240, 100)}});
+  touches.touchesEnded({{3, engine::Vec2(240, 100)}});
+  EXPECT_EQ(layer_->player->touchTarget, engine::Vec2(240, 220));
 }
 
 }  // namespace

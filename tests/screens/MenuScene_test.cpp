@@ -107,14 +107,18 @@ TEST_F(MenuSceneTest, StarsShowTheBestCountOfTheMode) {
 
 TEST_F(MenuSceneTest, ReadsProgressOnlyAfterTheBackgroundSavesAreIn) {
   GameData.GameMode = 13;
-  // The level just completed is still being written, behind a queue of other
-  // saves, as the menu is built.
-  for (int level = 1; level <= 200; ++level)
+  // The zone's results are still being written, with more saves queued
+  // behind them, as the menu is built.
+  for (int level = 1; level <= 30; ++level)
+    GameData.Database->SaveLevelResultAsync(CGameData::string_format("3.%d", level), "easy", 30, 3, 10, 5, false);
+  for (int level = 1; level <= 60; ++level)
     GameData.Database->SaveLevelResultAsync(CGameData::string_format("9.%d", level), "hard", 30, 1, 10, 5, false);
-  GameData.Database->SaveLevelResultAsync("3.1", "easy", 30, 3, 10, 5, false);
   const std::vector<engine::MenuItem*> buttons = levelButtons(showZone(3));
-  EXPECT_EQ(starOpacities(buttons[0]), (std::vector<int>{255, 255, 255}));
-  EXPECT_TRUE(buttons[1]->isEnabled());
+  ASSERT_EQ(buttons.size(), 30u);
+  for (engine::MenuItem* button : buttons) {
+    EXPECT_TRUE(button->isEnabled()) << button->getTag();
+    EXPECT_EQ(starOpacities(button), (std::vector<int>{255, 255, 255})) << button->getTag();
+  }
 }
 
 TEST_F(MenuSceneTest, GridHoldsAtMostThirtyLevelsOnTwoPages) {
@@ -135,6 +139,18 @@ TEST_F(MenuSceneTest, GridHoldsAtMostThirtyLevelsOnTwoPages) {
   EXPECT_EQ(buttons[9]->getPosition(), engine::Vec2(280, -60));
   EXPECT_EQ(buttons[11]->getPosition(), engine::Vec2(70, -120));
   EXPECT_EQ(centreOf(buttons[0]), engine::Vec2(100, 240));
+}
+
+TEST_F(MenuSceneTest, OnATabletTheGridKeepsTheDesignLayoutAtItsScale) {
+  startGame(1024, 768);
+  const float s = GameData.Scale;
+  ASSERT_NEAR(s, 2.1333f, 1e-3);
+  const std::vector<engine::MenuItem*> buttons = levelButtons(showZone(2));
+  const engine::Vec2 first = centreOf(buttons[0]), last = centreOf(buttons[11]);
+  EXPECT_NEAR(first.x, 512 - 140 * s, 0.01);
+  EXPECT_NEAR(first.y, 240 * s, 0.01);
+  EXPECT_NEAR(last.x, 512 - 70 * s, 0.01);
+  EXPECT_NEAR(last.y, 120 * s, 0.01);
 }
 
 TEST_F(MenuSceneTest, EachZoneRemembersItsPage) {

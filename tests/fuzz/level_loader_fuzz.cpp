@@ -1,0 +1,84 @@
+// The level loader on arbitrary bytes: the real LevelScene::loadXML on a bare
+// level layer of a headless game (generated resources, software renderer,
+// silent audio, a store in a scratch folder), followed by a few frames of
+// play, so objects built from hostile attribute values also meet the world
+// step, the contact hooks and their ticks.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/GameData.h"
+#include "engine/ActionManager.h"
+#include "engine/AudioEngine.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/TextureCache.h"
+#include "level/LevelScene.h"
+#include "physics/MyContactListener.h"
+#include "platform/DataDirectory.h"
+#include "FuzzQuiet.h"
+#include "FuzzScratch.h"
+
+namespace {
+
+constexpr int kFramesPlayed = 3;
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::unique_ptr<engine::OffscreenTarget> target;
+
+void bringUpTheGame() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  fuzzing::silenceGameLog();
+  const std::string& scratch = fuzzing::scratch().path();
+  setDataDirectory(scratch + "/data");
+  engine::FileUtils& files = engine::FileUtils::shared();
+  files.clearSearchPaths();
+  files.setResourceRoot(HALCYRA_RESOURCES_DIR);
+  files.addSearchPath(scratch + "/levels");
+  engine::AudioEngine::shared().init(false);
+  engine::Director::shared().setWinSize(engine::Size(480, 320));
+  target = std::make_unique<engine::OffscreenTarget>(480, 320);
+  if (!target->isValid()) std::abort();
+  engine::TextureCache::shared().setRenderer(target->sdlRenderer());
+  GameData.setDeviceSize(engine::Size(480, 320));
+  GameData.CurrentWorld = 1;
+  GameData.CurrentLevel = 1;
+  GameData.CurrentPart = 1;
+  GameData.GameMode = 14;
+  engine::Director::shared().runWithScene(engine::Scene::create());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  bringUpTheGame();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::scratch().write("levels/Adventures/1/1.1.xml", data, size);
+  engine::Scene* running = engine::Director::shared().getRunningScene();
+
+  LevelScene* layer = LevelScene::create();
+  running->addChild(layer);
+  layer->levelPath = "Adventures/1/1.1";
+  layer->contactListener = new MyContactListener();
+  layer->world->SetContactListener(layer->contactListener);
+  if (layer->loadXML()) {
+    layer->paused = false;
+    for (int i = 0; i < kFramesPlayed; ++i) {
+      layer->update(kFrame);
+      engine::ActionManager::shared().update(kFrame);
+    }
+  }
+  running->removeChild(layer, true);
+  engine::AutoreleasePool::shared().drain();
+  return 0;
+}

@@ -116,7 +116,10 @@ TEST_F(LevelCore, ATickMayTakeItsOwnObjectOrAnotherOutOfTheWorld) {
     aliveThroughItsTick = !selfDeleted;
   };
   // Then takes out the one the list would visit next.
-  killer->action = [layer, victim](TickProbe*) {
+  bool killed = false;
+  killer->action = [layer, victim, &killed](TickProbe*) {
+    if (killed) return;
+    killed = true;
     victim->retain();  // the test still looks at it below
     layer->destroyBody(victim);
     victim->removeFromParent();

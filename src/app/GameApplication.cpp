@@ -9,6 +9,13 @@
 
 GameApplication::~GameApplication() = default;
 
+std::vector<std::string> GameApplication::requiredResources() {
+  std::vector<std::string> names;
+  for (const char* screenClass : {"IPhone/", "IPad/", "IPadHD/"})
+    for (const char* picture : {"galaxy2.png", "tolbit.png", "star.png"}) names.push_back(std::string(screenClass) + picture);
+  return names;
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
   engine::Director& director = engine::Director::shared();
   // The host has already bound the director to its window or headless surface.

@@ -35,9 +35,9 @@ namespace platform {
 
 namespace {
 
-// A headless run's wall clock starts here (2025-01-01 00:00:00 UTC) and
+// Under a fixed step the wall clock starts here (2025-01-01 00:00:00 UTC) and
 // advances one animation interval per frame, so every run reads the same times.
-constexpr double kHeadlessEpochSeconds = 1735689600.0;
+constexpr double kFixedStepEpochSeconds = 1735689600.0;
 
 struct PendingInput {
   InputEvent event;
@@ -55,6 +55,7 @@ class HostRun {
  private:
   bool headless() const { return options_.headless; }
   bool scriptHasMore() const { return nextScripted_ < script_.events.size(); }
+  bool backgroundKeepsPace() const { return scriptHasMore() || options_.frames != 0; }
 
   void configureEngine();
   bool openDisplay();
@@ -96,9 +97,11 @@ void HostRun::configureEngine() {
   engine::Director::shared().setWinSize(
       engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
 
-  if (headless()) {
+  // Under a fixed step (always so headless) the clocks are frame clocks, in a
+  // window too, so what the game times by them replays frame for frame.
+  if (options_.usesFixedStep()) {
     engine::setWallClockSource([this] {
-      return kHeadlessEpochSeconds + static_cast<double>(frame_ - 1) * engine::Director::shared().getAnimationInterval();
+      return kFixedStepEpochSeconds + static_cast<double>(frame_ - 1) * engine::Director::shared().getAnimationInterval();
     });
     engine::setProcessorClockSource(
         [this] { return static_cast<double>(frame_ - 1) * engine::Director::shared().getAnimationInterval(); });
@@ -157,8 +160,9 @@ void HostRun::gatherInput(std::vector<PendingInput>& input) {
   while (scriptHasMore() && script_.events[nextScripted_].frame <= frame_)
     input.push_back({script_.events[nextScripted_++], true});
   if (translator_) {
-    // With scripted input still to come, background turns go on at the frame pace instead.
-    const bool wait = !engine::Director::shared().isAnimating() && input.empty() && !scriptHasMore();
+    // With scripted input still to come, or a last frame (--frames) to reach,
+    // background turns go on at the frame pace instead.
+    const bool wait = !engine::Director::shared().isAnimating() && input.empty() && !backgroundKeepsPace();
     pollWindow(input, wait);
   }
 }
@@ -279,13 +283,14 @@ int HostRun::runLoop() {
       if (!headless()) frameClock_.waitForNextFrame(director.getAnimationInterval());
     } else {
       drewLastTurn = false;
-      if (!headless() && scriptHasMore())
+      if (!headless() && backgroundKeepsPace())
         SDL_Delay(static_cast<Uint32>(director.getAnimationInterval() * 1000));
     }
 
     if (options_.frames != 0 && frame_ >= options_.frames) {
       frameDone = true;
-      stopReason = "the last frame (--frames) ran";
+      stopReason = director.isAnimating() ? "the last frame (--frames) ran"
+                                          : "the last frame (--frames) passed in the background";
       break;
     }
     ++frame_;
@@ -338,20 +343,23 @@ void HostRun::shutDown() {
 
 }  // namespace
 
-int runHost(const HostOptions& options, const ApplicationFactory& makeApplication) {
+int runHost(const HostOptions& options, const ApplicationFactory& makeApplication,
+            const std::vector<std::string>& requiredResources) {
   InputRecorder recorder;
-  PreflightResult checked = preflight(options, recorder);
+  PreflightResult checked = preflight(options, recorder, requiredResources);
   if (!checked.ok) {
     std::fprintf(stderr, "halcyra: %s\n", checked.error.c_str());
     return kExitUsage;
   }
+  for (const std::string& warning : checked.warnings) engine::logAt(engine::LogLevel::Warning, "Host: %s", warning.c_str());
   HostRun run(checked.options, std::move(checked.script), recorder);
   const int status = run.run(makeApplication);
   if (!checked.options.logPath.empty()) engine::setLogFile("");
   return status;
 }
 
-int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication) {
+int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication,
+             const std::vector<std::string>& requiredResources) {
   std::vector<std::string> args(argv + 1, argv + argc);
   HostOptionsResult parsed = parseHostOptions(args);
   switch (parsed.outcome) {
@@ -364,7 +372,7 @@ int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication) {
     case HostOptionsResult::Outcome::Run:
       break;
   }
-  return runHost(parsed.options, makeApplication);
+  return runHost(parsed.options, makeApplication, requiredResources);
 }
 
 }  // namespace platform

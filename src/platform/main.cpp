@@ -6,5 +6,6 @@
 #include "platform/Host.h"
 
 int main(int argc, char** argv) {
-  return platform::hostMain(argc, argv, [] { return std::make_unique<GameApplication>(); });
+  return platform::hostMain(argc, argv, [] { return std::make_unique<GameApplication>(); },
+                            GameApplication::requiredResources());
 }

@@ -29,6 +29,7 @@
 #include "platform/InputDelivery.h"
 #include "platform/InputScript.h"
 #include "platform/SdlInputTranslator.h"
+#include "platform/SdlUrlOpener.h"
 #include "platform/WindowDialogBackend.h"
 
 namespace platform {
@@ -207,7 +208,7 @@ int HostRun::run(const ApplicationFactory& makeApplication) {
     engine::setDialogBackend(windowDialogs_);
   }
   // Headless runs only log and record the addresses the game opens.
-  if (!headless()) engine::setURLOpener(engine::sdlURLOpener());
+  if (!headless()) engine::setURLOpener(sdlURLOpener());
 
   if (options_.start || !options_.mode.empty())
     engine::log("Host: starting straight in a level is not available yet; --start and --mode are ignored");

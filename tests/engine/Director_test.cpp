@@ -152,8 +152,8 @@ TEST_P(DirectorFadeTest, FadeRunsBothScenesTakesNoInputAndEndsOnTime) {
   first->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothForms, DirectorFadeTest, ::testing::Bool(), [](const auto& info) {
-  return std::string(info.param ? "TransitionHandedToReplaceScene" : "ReplaceSceneWithFade");
+INSTANTIATE_TEST_SUITE_P(BothForms, DirectorFadeTest, ::testing::Bool(), [](const auto& testCase) {
+  return std::string(testCase.param ? "TransitionHandedToReplaceScene" : "ReplaceSceneWithFade");
 });
 
 TEST_F(DirectorTest, PauseStopsUpdatesAndActionsButNotDrawingOrTouches) {

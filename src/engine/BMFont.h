@@ -20,11 +20,17 @@ struct BMFontGlyph {
 
 class BMFontConfiguration {
  public:
+  // Every position, size, offset, advance, line height, base and kerning lies
+  // within ±kMaxMetric pixels (the largest picture side the texture cache
+  // loads); a file with a metric beyond it is refused.
+  static constexpr int kMaxMetric = 8192;
+
   // Parses the text of an .fnt file. `fntPath` is where it came from: page
   // files are resolved next to it, and log lines name it. Null, with a log
   // line naming the file (and the line number when one is at fault), when a
   // line cannot be read, no common line gives a positive line height, no
-  // page is named, or a page or char refers to a page that does not exist.
+  // page is named, a metric is out of range (kMaxMetric), or a page or char
+  // refers to a page that does not exist.
   // Lines with other tags are ignored, as are unknown keys.
   static std::unique_ptr<BMFontConfiguration> parse(const std::string& text, const std::string& fntPath);
 

@@ -325,18 +325,13 @@ void HostRun::shutDown() {
   director.end();
   delivery_.reset();
   app_.reset();
+  // Also puts back the headless dialogs, address opener and clocks.
   director.reset();
-  director.touchDispatcher().reset();
-  director.keypadDispatcher().reset();
-  engine::setDialogBackend(nullptr);
-  engine::setURLOpener(nullptr);
   windowDialogs_.reset();
   headlessDialogs_.reset();
   engine::TextureCache::shared().setRenderer(nullptr);
   display_.reset();
   engine::AudioEngine::shared().shutdown();
-  engine::setWallClockSource(nullptr);
-  engine::setProcessorClockSource(nullptr);
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   sdlVideo_ = false;
   recorder_.close();

@@ -97,17 +97,21 @@ std::unordered_map<std::string, std::unique_ptr<BMFontConfiguration>>& cache() {
 
 std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::string& text,
                                                                 const std::string& fntPath) {
+  std::string problem;
+  std::unique_ptr<BMFontConfiguration> font = parse(text, fntPath, problem);
+  if (!font) logAt(LogLevel::Warning, "BMFont: %s", problem.c_str());
+  return font;
+}
+
+std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::string& text, const std::string& fntPath,
+                                                                std::string& problem) {
   std::unique_ptr<BMFontConfiguration> font(new BMFontConfiguration());
   font->path_ = fntPath;
   const std::string folder = directoryOf(fntPath);
   std::unordered_map<uint32_t, int> glyphLine;
 
   auto fail = [&](int lineNumber, const std::string& reason) {
-    if (lineNumber > 0) {
-      logAt(LogLevel::Warning, "BMFont: %s:%d: %s", fntPath.c_str(), lineNumber, reason.c_str());
-    } else {
-      logAt(LogLevel::Warning, "BMFont: %s: %s", fntPath.c_str(), reason.c_str());
-    }
+    problem = fntPath + (lineNumber > 0 ? ":" + std::to_string(lineNumber) : std::string()) + ": " + reason;
     return nullptr;
   };
 
@@ -205,19 +209,24 @@ const BMFontConfiguration* BMFontConfiguration::cached(const std::string& fntFil
   auto found = fonts.find(path);
   if (found != fonts.end()) return found->second.get();
 
-  std::string text, error;
-  if (!FileUtils::shared().readFile(path, text, error)) {
-    logAt(LogLevel::Warning, "BMFont: cannot read \"%s\": %s", path.c_str(), error.c_str());
+  // Nothing broken is kept, so a font fixed meanwhile loads; but a font that
+  // fails the same way at every label says so once.
+  static auto* lastFailure = new std::unordered_map<std::string, std::string>();
+  auto failed = [&](const std::string& problem) -> const BMFontConfiguration* {
+    std::string& last = (*lastFailure)[path];
+    if (problem != last) logAt(LogLevel::Warning, "BMFont: %s", problem.c_str());
+    last = problem;
     return nullptr;
-  }
-  std::unique_ptr<BMFontConfiguration> font = parse(text, path);
-  if (!font) return nullptr;
+  };
+  std::string text, error;
+  if (!FileUtils::shared().readFile(path, text, error)) return failed("cannot read \"" + path + "\": " + error);
+  std::unique_ptr<BMFontConfiguration> font = parse(text, path, error);
+  if (!font) return failed(error);
   for (size_t id = 0; id < font->pages_.size(); ++id) {
-    if (!FileUtils::shared().isFileExist(font->pages_[id])) {
-      logAt(LogLevel::Warning, "BMFont: %s: page %zu \"%s\" is missing", path.c_str(), id, font->pages_[id].c_str());
-      return nullptr;
-    }
+    if (!FileUtils::shared().isFileExist(font->pages_[id]))
+      return failed(path + ": page " + std::to_string(id) + " \"" + font->pages_[id] + "\" is missing");
   }
+  lastFailure->erase(path);
   const BMFontConfiguration* kept = font.get();
   fonts.emplace(path, std::move(font));
   return kept;

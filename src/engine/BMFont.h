@@ -36,7 +36,8 @@ class BMFontConfiguration {
 
   // The configuration of a font file (a full path or a name that FileUtils
   // resolves), parsed once and kept. Null with a log line when the file cannot
-  // be read or parsed, or a page file is missing.
+  // be read or parsed, or a page file is missing; a failure is not kept (the
+  // next call tries again) but the same failure is logged only once.
   static const BMFontConfiguration* cached(const std::string& fntFile);
   static void purgeCache();
 
@@ -57,6 +58,9 @@ class BMFontConfiguration {
 
  private:
   BMFontConfiguration() = default;
+  // Null with the reason, naming the file and line, in `problem`; logs nothing.
+  static std::unique_ptr<BMFontConfiguration> parse(const std::string& text, const std::string& fntPath,
+                                                    std::string& problem);
   static uint64_t pairKey(uint32_t first, uint32_t second) { return (uint64_t(first) << 32) | second; }
 
   std::string path_;

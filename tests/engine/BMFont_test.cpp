@@ -139,6 +139,11 @@ TEST_F(BMFontFiles, MissingFileOrPageGivesNullAndNamesIt) {
   scratch_.write("lonely.fnt", rendertest::fixtureFontText("lost_0.png"));
   EXPECT_EQ(BMFontConfiguration::cached(scratch_.file("lonely.fnt")), nullptr);
   EXPECT_EQ(log.countContaining("lost_0.png"), 1u);
+  // Each label asks again; the same failure is not logged again.
+  EXPECT_EQ(BMFontConfiguration::cached(scratch_.file("absent.fnt")), nullptr);
+  EXPECT_EQ(BMFontConfiguration::cached(scratch_.file("lonely.fnt")), nullptr);
+  EXPECT_EQ(log.countContaining("absent.fnt", engine::LogLevel::Warning), 1u);
+  EXPECT_EQ(log.countContaining("lost_0.png", engine::LogLevel::Warning), 1u);
   // Nothing broken is kept: once the page is there the font loads.
   solidPng("lost_0.png", 64, 16, {255, 255, 255, 255});
   EXPECT_NE(BMFontConfiguration::cached(scratch_.file("lonely.fnt")), nullptr);

@@ -19,10 +19,16 @@ if(NOT JNI_FOUND OR NOT Java_JAVAC_EXECUTABLE)
   return()
 endif()
 
-file(GLOB HALCYRA_ANDROID_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/android/*.cpp)
-add_library(halcyra_android_bridge STATIC ${HALCYRA_ANDROID_SOURCES})
-target_include_directories(halcyra_android_bridge PUBLIC ${JNI_INCLUDE_DIRS})
-target_link_libraries(halcyra_android_bridge PUBLIC halcyra)
+# The game's platform interfaces (src/app/OSHelper.h, PlatformDialog.h, ...)
+# implemented over JNI. An object library like the desktop host, so a binary
+# that links it gets the whole bridge; a binary links it or the desktop host,
+# never both.
+halcyra_layer_sources(HALCYRA_ANDROID_SOURCES platform/android)
+add_library(halcyra_android_bridge OBJECT ${HALCYRA_ANDROID_SOURCES})
+halcyra_layer_includes(halcyra_android_bridge PUBLIC platform/android)
+halcyra_layer_includes(halcyra_android_bridge PRIVATE app)
+target_include_directories(halcyra_android_bridge SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
+target_link_libraries(halcyra_android_bridge PUBLIC halcyra_engine)
 halcyra_warnings(halcyra_android_bridge)
 
 # ---- the test ---------------------------------------------------------------
@@ -43,7 +49,7 @@ add_custom_target(halcyra_android_test_classes DEPENDS ${HALCYRA_ANDROID_STAMP})
 file(GLOB HALCYRA_ANDROID_TESTS CONFIGURE_DEPENDS ${HALCYRA_ANDROID_TEST_DIR}/*_test.cpp)
 add_executable(halcyra_android_bridge_tests ${HALCYRA_ANDROID_TESTS})
 target_link_libraries(halcyra_android_bridge_tests PRIVATE
-  halcyra_android_bridge ${JAVA_JVM_LIBRARY} GTest::gtest GTest::gtest_main)
+  halcyra_android_bridge halcyra_game ${JAVA_JVM_LIBRARY} GTest::gtest GTest::gtest_main)
 target_compile_definitions(halcyra_android_bridge_tests PRIVATE
   HALCYRA_ANDROID_TEST_CLASSES="${HALCYRA_ANDROID_CLASSES}")
 add_dependencies(halcyra_android_bridge_tests halcyra_android_test_classes)

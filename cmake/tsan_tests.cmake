@@ -14,7 +14,8 @@ target_include_directories(halcyra_tsan_store PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(halcyra_tsan_store PUBLIC PkgConfig::TSAN_SQLITE Threads::Threads)
 halcyra_warnings(halcyra_tsan_store)
 
-add_executable(halcyra_tsan_tests ${CMAKE_SOURCE_DIR}/tests/app/StoreConcurrency_test.cpp)
+add_executable(halcyra_tsan_tests ${CMAKE_SOURCE_DIR}/tests/app/StoreConcurrency_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/desktop/DataDirectoryConcurrency_test.cpp)
 target_include_directories(halcyra_tsan_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(halcyra_tsan_tests PRIVATE halcyra_tsan_store GTest::gtest GTest::gtest_main)
 halcyra_warnings(halcyra_tsan_tests)

@@ -4,10 +4,20 @@
 #include "app/GameData.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/TransitionFade.h"
+#include "level/LevelScene.h"
 #include "screens/LoadingScene.h"
 
 GameApplication::~GameApplication() = default;
+
+std::vector<std::string> GameApplication::requiredResources() {
+  std::vector<std::string> names;
+  for (const char* screenClass : {"IPhone/", "IPad/", "IPadHD/"})
+    for (const char* picture : {"galaxy2.png", "tolbit.png", "star.png"}) names.push_back(std::string(screenClass) + picture);
+  return names;
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
   engine::Director& director = engine::Director::shared();
@@ -15,8 +25,22 @@ bool GameApplication::applicationDidFinishLaunching() {
   GameData.setDeviceSize(director.getWinSize());
   director.setDisplayStats(false);
   setAnimationInterval(0.016666666666666666);
+  if (launch_.mode != 0) GameData.GameMode = launch_.mode;
   if (engine::Scene* first = LoadingScene::scene()) director.runWithScene(first);
+  if (launch_.zone > 0 && launch_.level > 0) openRequestedLevel();
   return true;
+}
+
+void GameApplication::openRequestedLevel() {
+  GameData.CurrentWorld = launch_.zone;
+  GameData.CurrentLevel = launch_.level;
+  GameData.CurrentPart = 1;
+  const std::string path = CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld,
+                                                    GameData.CurrentLevel, GameData.CurrentPart);
+  engine::log("Starting level %d.%d (%s) in mode %d", GameData.CurrentWorld, GameData.CurrentLevel,
+              path.c_str(), GameData.GameMode);
+  if (engine::Scene* level = LevelScene::scene(path))
+    engine::Director::shared().replaceScene(engine::TransitionFade::create(LevelScene::kSceneFadeSeconds, level));
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -1,40 +1,51 @@
 #include "app/PendingSaves.h"
 
-#include <memory>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "engine/Log.h"
 
-PendingSaves::~PendingSaves() { waitAll(); }
-
-void PendingSaves::start(std::function<void()> save) {
+PendingSaves::~PendingSaves() {
+  waitAll();
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ++running_;
+    stopping_ = true;
   }
-  // Shared so the save survives a thread that fails to start.
-  auto task = std::make_shared<std::function<void()>>(std::move(save));
-  try {
-    std::thread([this, task]() mutable {
-      (*task)();
-      task.reset();
-      finished();
-    }).detach();
-  } catch (const std::system_error& error) {
-    engine::log("Cannot start a background save (%s); saving now", error.what());
-    (*task)();
-    finished();
-  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
 }
 
-void PendingSaves::finished() {
-  // Notify while holding the lock: once the waiter can see zero, this thread
-  // touches nothing of ours again.
-  std::lock_guard<std::mutex> lock(mutex_);
-  --running_;
-  idle_.notify_all();
+void PendingSaves::start(std::function<void()> save) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!worker_.joinable()) {
+    try {
+      worker_ = std::thread([this] { work(); });
+    } catch (const std::system_error& error) {
+      lock.unlock();
+      engine::logAt(engine::LogLevel::Warning, "Cannot start the background saver (%s); saving now",
+                    error.what());
+      save();
+      return;
+    }
+  }
+  queue_.push_back(std::move(save));
+  ++running_;
+  wake_.notify_one();
+}
+
+void PendingSaves::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, and nothing is left
+    std::function<void()> save = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    save();
+    save = nullptr;  // whatever the save captured goes before it counts as done
+    lock.lock();
+    if (--running_ == 0) idle_.notify_all();
+  }
 }
 
 void PendingSaves::waitAll() {

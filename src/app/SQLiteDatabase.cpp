@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 
 #include "app/OSHelper.h"
 #include "engine/Log.h"
@@ -24,6 +25,10 @@ std::mutex& storeMutex() {
   static std::mutex mutex;
   return mutex;
 }
+
+// Another process reading the file (a backup, the sqlite3 tool, a second
+// game) holds its lock briefly; waiting this long beats failing the save.
+constexpr int kBusyTimeoutMilliseconds = 4000;
 
 const char* errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "database is not open"; }
 
@@ -84,6 +89,13 @@ bool decodeBool(const std::string& text) {
 
 }  // namespace
 
+// Called with the store's lock held. A broken database fails every statement
+// the same way; one line for each kind of failure is enough to see it.
+void SQLiteDatabase::logFailure(const std::string& line) {
+  if (!loggedFailures_.insert(line).second) return;
+  engine::logAt(engine::LogLevel::Warning, "%s", line.c_str());
+}
+
 SQLiteDatabase::SQLiteDatabase() {
   // Construct the lock before any store is complete, so it outlives the store
   // owned by the global game record.
@@ -120,8 +132,10 @@ void SQLiteDatabase::Init() {
   {
     std::lock_guard<std::mutex> lock(storeMutex());
     sqlite3* db = nullptr;
+    loggedFailures_.clear();
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
         SQLITE_OK) {
+      sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
       db_ = db;
       opened = true;
     } else {
@@ -130,7 +144,7 @@ void SQLiteDatabase::Init() {
     }
   }
   if (!opened) {
-    engine::log("Unable to open database!");
+    engine::logAt(engine::LogLevel::Error, "Unable to open database!");
     return;
   }
   _CheckTables();
@@ -140,7 +154,7 @@ bool SQLiteDatabase::VarExist(const std::string& name) {
   std::lock_guard<std::mutex> lock(storeMutex());
   Statement statement(db_, "SELECT value FROM var WHERE name = ?");
   if (!statement.prepared()) {
-    engine::log("Error in VarExist: '%s'", errorText(db_));
+    logFailure(string_format("Error in VarExist: '%s'", errorText(db_)));
     return false;
   }
   statement.bindText(1, name);
@@ -149,11 +163,17 @@ bool SQLiteDatabase::VarExist(const std::string& name) {
 
 void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {
   std::lock_guard<std::mutex> lock(storeMutex());
+  setVarLocked(name, value);
+}
+
+bool SQLiteDatabase::setVarLocked(const std::string& name, const std::string& value) {
   Statement statement(db_, "REPLACE INTO var(name, value) VALUES(?, ?)");
-  if (!statement.prepared()) return;
+  if (!statement.prepared()) return false;
   statement.bindText(1, name);
   statement.bindText(2, value);
-  if (statement.step() != SQLITE_DONE) engine::log("Error in SetVar: '%s'", errorText(db_));
+  if (statement.step() == SQLITE_DONE) return true;
+  logFailure(string_format("Error in SetVar: '%s'", errorText(db_)));
+  return false;
 }
 
 void SQLiteDatabase::SetVarAsInt(const std::string& name, int value) {
@@ -170,15 +190,23 @@ void SQLiteDatabase::SetVarAsFloat(const std::string& name, float value) {
 
 std::string SQLiteDatabase::GetVar(const std::string& name, const std::string& defaultValue) {
   std::lock_guard<std::mutex> lock(storeMutex());
+  std::string value;
+  getVarLocked(name, defaultValue, value);
+  return value;
+}
+
+bool SQLiteDatabase::getVarLocked(const std::string& name, const std::string& defaultValue,
+                                  std::string& value) {
+  value = defaultValue;
   Statement statement(db_, "SELECT value FROM var WHERE name = ?");
   if (!statement.prepared()) {
-    engine::log("Error in GetVar: '%s'", errorText(db_));
-    return defaultValue;
+    logFailure(string_format("Error in GetVar: '%s'", errorText(db_)));
+    return false;
   }
   statement.bindText(1, name);
-  std::string value;
-  if (statement.step() == SQLITE_ROW && statement.columnText(0, value)) return value;
-  return defaultValue;
+  const int result = statement.step();
+  if (result == SQLITE_ROW && !statement.columnText(0, value)) value = defaultValue;
+  return result == SQLITE_ROW || result == SQLITE_DONE;
 }
 
 int SQLiteDatabase::GetVarAsInt(const std::string& name, int defaultValue) {
@@ -198,10 +226,15 @@ void SQLiteDatabase::SetLevelData(const std::string& id, const std::string& mode
   // Held across the read and the write, so two saves of one level cannot
   // interleave and lose the better result.
   std::lock_guard<std::mutex> lock(storeMutex());
+  setLevelDataLocked(id, mode, time, stars, score);
+}
+
+bool SQLiteDatabase::setLevelDataLocked(const std::string& id, const std::string& mode, int time,
+                                        int stars, int score) {
   {
     Statement select(db_, "SELECT score, stars FROM level WHERE id = ? AND mode = ?");
     if (!select.prepared()) {
-      engine::log("Error while selecting data. '%s'", errorText(db_));
+      logFailure(string_format("Error while selecting data. '%s'", errorText(db_)));
     } else {
       select.bindText(1, id);
       select.bindText(2, mode);
@@ -221,14 +254,15 @@ void SQLiteDatabase::SetLevelData(const std::string& id, const std::string& mode
     replace.bindInt(5, score);
     done = replace.step() == SQLITE_DONE;
   }
-  if (!done) engine::log("Error while replacing data. '%s'", errorText(db_));
+  if (!done) logFailure(string_format("Error while replacing data. '%s'", errorText(db_)));
+  return done;
 }
 
 int SQLiteDatabase::GetLevelStarCount(const std::string& id, const std::string& mode) {
   std::lock_guard<std::mutex> lock(storeMutex());
   Statement statement(db_, "SELECT stars FROM level WHERE id = ? AND mode = ?");
   if (!statement.prepared()) {
-    engine::log("Error while selecting data: '%s'", errorText(db_));
+    logFailure(string_format("Error while selecting data: '%s'", errorText(db_)));
     return 0;
   }
   statement.bindText(1, id);
@@ -246,6 +280,9 @@ bool SQLiteDatabase::IsLevelCompleted(const std::string& id, const std::string& 
 }
 
 void SQLiteDatabase::Reset() {
+  // A save still queued would bring back a row or a counter of the progress
+  // the player just erased.
+  saves_.waitAll();
   execute("DELETE FROM level;");
   execute("DROP TABLE var;");
   _CheckTables();
@@ -269,22 +306,50 @@ void SQLiteDatabase::_CheckTables() {
 
 void SQLiteDatabase::SaveLevelResult(const std::string& id, const std::string& mode, int time,
                                      int stars, int score, int atoms, bool unseen) {
-  SetLevelData(id, mode, time, stars, score);
-  SetVarAsInt("atoms", atoms);
-  if (unseen) {
+  saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen);
+}
+
+// One transaction under one hold of the lock: the row, the atoms and the
+// unseen counter's read-modify-write land together or not at all, and no
+// other save can read the counter between its read and its write.
+bool SQLiteDatabase::saveLevelResultOnce(const std::string& id, const std::string& mode, int time,
+                                         int stars, int score, int atoms, bool unseen) {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  if (!db_) {
+    logFailure(string_format("Error while replacing data. '%s'", errorText(db_)));
+    return false;
+  }
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    logFailure(string_format("Cannot start saving a level result: '%s'", errorText(db_)));
+    return false;
+  }
+  bool ok = setLevelDataLocked(id, mode, time, stars, score);
+  ok = ok && setVarLocked("atoms", string_format("%d", atoms));
+  if (ok && unseen) {
     const std::string key = string_format("level_%s_unseen", id.c_str());
-    if (!GetVarAsBool(key, false)) {
-      SetVarAsBool(key, true);
-      SetVarAsInt("level_unseen_count", GetVarAsInt("level_unseen_count", 0) + 1);
+    std::string seen, count;
+    ok = getVarLocked(key, "false", seen);
+    if (ok && !decodeBool(seen)) {
+      ok = setVarLocked(key, "true") && getVarLocked("level_unseen_count", "0", count) &&
+           setVarLocked("level_unseen_count", string_format("%d", decodeInt(count) + 1));
     }
   }
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  logFailure(string_format("Level result not saved: '%s'", errorText(db_)));
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
 }
 
 void SQLiteDatabase::SaveLevelResultAsync(const std::string& id, const std::string& mode,
                                           int time, int stars, int score, int atoms,
                                           bool unseen) {
   saves_.start([this, id, mode, time, stars, score, atoms, unseen] {
-    SaveLevelResult(id, mode, time, stars, score, atoms, unseen);
+    // A lock held by another process past the busy timeout, or a full disk
+    // that has just been cleared, deserves one more try.
+    if (saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen)) return;
+    if (saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen)) return;
+    engine::logAt(engine::LogLevel::Error, "Level result of %s (%s) could not be saved after a retry",
+                  id.c_str(), mode.c_str());
   });
 }
 

@@ -3,11 +3,14 @@
 // settings and counters (all text) and a table `level` with the best result
 // per level and difficulty mode.
 //
-// The rendering thread and the level-result save threads use the store at the
-// same time. Every SQL statement runs under one process-wide, non-recursive
-// mutex; operations made of several statements take it per statement, except
-// SetLevelData, which holds it across its read and its write. Failures are
-// logged and answered with defaults; nothing is thrown.
+// The rendering thread and the background saver use the store at the same
+// time. Every SQL statement runs under one process-wide, non-recursive mutex;
+// operations made of several statements take it per statement, except
+// SetLevelData, which holds it across its read and its write, and a level
+// result save, which holds it across its whole transaction. Failures are
+// logged (each distinct failure once per connection) and answered with
+// defaults; nothing is thrown.
+#include <set>
 #include <string>
 
 #include "app/PendingSaves.h"
@@ -45,15 +48,17 @@ class SQLiteDatabase {
   int GetLevelStarCount(const std::string& id, const std::string& mode);
   bool IsLevelCompleted(const std::string& id, const std::string& mode);
 
-  // Erases progress and settings; afterwards `var` holds only the values of a
-  // first start.
+  // Erases progress and settings, after the background saves queued so far;
+  // afterwards `var` holds only the values of a first start.
   void Reset();
 
-  // The level-completion save, from copied values: the level row, the atom
-  // currency and, for a level finished unseen, its unseen mark and counter.
+  // The level-completion save, from copied values, as one transaction: the
+  // level row, the atom currency and, for a level finished unseen, its unseen
+  // mark and counter.
   void SaveLevelResult(const std::string& id, const std::string& mode, int time, int stars,
                        int score, int atoms, bool unseen);
-  // The same on a background thread; the store waits for it before it closes.
+  // The same on the background saver, in the order of the calls, retried once
+  // on failure; the store waits for it before it closes.
   void SaveLevelResultAsync(const std::string& id, const std::string& mode, int time, int stars,
                             int score, int atoms, bool unseen);
   // Blocks until every background save started so far has finished.
@@ -66,7 +71,17 @@ class SQLiteDatabase {
   void close();
   // One statement without parameters or results.
   bool execute(const char* sql);
+  // The statements' bodies, for callers that already hold the store's lock.
+  bool setVarLocked(const std::string& name, const std::string& value);
+  // False when the statement failed; `value` is then the default.
+  bool getVarLocked(const std::string& name, const std::string& defaultValue, std::string& value);
+  bool setLevelDataLocked(const std::string& id, const std::string& mode, int time, int stars,
+                          int score);
+  bool saveLevelResultOnce(const std::string& id, const std::string& mode, int time, int stars,
+                           int score, int atoms, bool unseen);
+  void logFailure(const std::string& line);
 
   sqlite3* db_ = nullptr;
+  std::set<std::string> loggedFailures_;  // guarded by the store's lock
   PendingSaves saves_;
 };

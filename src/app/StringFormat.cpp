@@ -28,7 +28,7 @@ std::string vstring_format(const char* format, va_list args) {
     } else if (size < kLargestBuffer) {
       size *= 2;
     } else {
-      engine::log("Cannot format text '%s'", format);
+      engine::logAt(engine::LogLevel::Warning, "Cannot format text '%s'", format);
       return std::string();
     }
   }

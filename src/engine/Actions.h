@@ -15,6 +15,15 @@
 //   node its own clone().
 // - A call-back may stop its own action, start new ones on its node, or remove
 //   its node, with or without clean-up.
+// - Removing a node from inside its own sequence (RemoveSelf, or a call-back
+//   calling removeFromParent) stops the rest of that sequence: clean-up, the
+//   default, stops every action of the node on the spot, so no step after the
+//   removal ever runs. Put what must still run before the removal:
+//     Sequence::create({FadeOut::create(0.3), CallFunc::create(notifyLevel), RemoveSelf::create()})
+//   or, in one call-back, do the work first and remove the node last.
+//   Without clean-up the node's actions are paused instead: instants due in
+//   the same frame still run, anything later waits (holding the node) until
+//   the node is back in a running scene.
 #include "engine/Action.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

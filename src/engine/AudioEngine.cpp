@@ -135,7 +135,8 @@ bool AudioEngine::init(bool useDevice) {
       return true;
     }
   }
-  log("audio: no device; running silent");
+  // Asked for a device and none opened is a failure the game survives; silent by choice is not.
+  logAt(useDevice ? LogLevel::Warning : LogLevel::Info, "audio: no device; running silent");
   return false;
 }
 

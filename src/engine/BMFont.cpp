@@ -70,6 +70,19 @@ bool toInt(const Field& field, int& out, std::string& error) {
   return true;
 }
 
+// A metric (a position, size, offset, advance, line height or kerning) within
+// the range a font's page pictures can hold; anything beyond is a broken or
+// hostile file, refused here so no layout sum can overflow.
+bool toMetric(const Field& field, int& out, int lowest, std::string& error) {
+  if (!toInt(field, out, error)) return false;
+  if (out < lowest || out > BMFontConfiguration::kMaxMetric) {
+    error = "\"" + field.key + "\" " + field.value + " is out of range: font metrics lie within " +
+            std::to_string(lowest) + " to " + std::to_string(BMFontConfiguration::kMaxMetric) + " pixels";
+    return false;
+  }
+  return true;
+}
+
 std::string directoryOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -84,17 +97,21 @@ std::unordered_map<std::string, std::unique_ptr<BMFontConfiguration>>& cache() {
 
 std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::string& text,
                                                                 const std::string& fntPath) {
+  std::string problem;
+  std::unique_ptr<BMFontConfiguration> font = parse(text, fntPath, problem);
+  if (!font) logAt(LogLevel::Warning, "BMFont: %s", problem.c_str());
+  return font;
+}
+
+std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::string& text, const std::string& fntPath,
+                                                                std::string& problem) {
   std::unique_ptr<BMFontConfiguration> font(new BMFontConfiguration());
   font->path_ = fntPath;
   const std::string folder = directoryOf(fntPath);
   std::unordered_map<uint32_t, int> glyphLine;
 
   auto fail = [&](int lineNumber, const std::string& reason) {
-    if (lineNumber > 0) {
-      log("BMFont: %s:%d: %s", fntPath.c_str(), lineNumber, reason.c_str());
-    } else {
-      log("BMFont: %s: %s", fntPath.c_str(), reason.c_str());
-    }
+    problem = fntPath + (lineNumber > 0 ? ":" + std::to_string(lineNumber) : std::string()) + ": " + reason;
     return nullptr;
   };
 
@@ -119,8 +136,8 @@ std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
     } else if (tag == "common") {
       for (const Field& f : fields) {
         bool ok = true;
-        if (f.key == "lineHeight") ok = toInt(f, font->lineHeight_, error);
-        else if (f.key == "base") ok = toInt(f, font->base_, error);
+        if (f.key == "lineHeight") ok = toMetric(f, font->lineHeight_, -kMaxMetric, error);
+        else if (f.key == "base") ok = toMetric(f, font->base_, -kMaxMetric, error);
         if (!ok) return fail(lineNumber, error);
       }
       if (font->lineHeight_ <= 0) return fail(lineNumber, "the line height must be positive");
@@ -141,16 +158,18 @@ std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
       bool hasId = false;
       for (const Field& f : fields) {
         int* slot = nullptr;
+        int* metric = nullptr;
         if (f.key == "id") { slot = &id; hasId = true; }
-        else if (f.key == "x") slot = &g.x;
-        else if (f.key == "y") slot = &g.y;
-        else if (f.key == "width") slot = &g.width;
-        else if (f.key == "height") slot = &g.height;
-        else if (f.key == "xoffset") slot = &g.xOffset;
-        else if (f.key == "yoffset") slot = &g.yOffset;
-        else if (f.key == "xadvance") slot = &g.xAdvance;
+        else if (f.key == "x") metric = &g.x;
+        else if (f.key == "y") metric = &g.y;
+        else if (f.key == "width") metric = &g.width;
+        else if (f.key == "height") metric = &g.height;
+        else if (f.key == "xoffset") metric = &g.xOffset;
+        else if (f.key == "yoffset") metric = &g.yOffset;
+        else if (f.key == "xadvance") metric = &g.xAdvance;
         else if (f.key == "page") slot = &g.page;
         if (slot && !toInt(f, *slot, error)) return fail(lineNumber, error);
+        if (metric && !toMetric(f, *metric, -kMaxMetric, error)) return fail(lineNumber, error);
       }
       if (!hasId) return fail(lineNumber, "a char needs an id");
       // Some tools write id=-1 for their "missing glyph" picture; it stands for no character.
@@ -164,7 +183,7 @@ std::unique_ptr<BMFontConfiguration> BMFontConfiguration::parse(const std::strin
         bool ok = true;
         if (f.key == "first") ok = toInt(f, first, error);
         else if (f.key == "second") ok = toInt(f, second, error);
-        else if (f.key == "amount") ok = toInt(f, amount, error);
+        else if (f.key == "amount") ok = toMetric(f, amount, -kMaxMetric, error);
         if (!ok) return fail(lineNumber, error);
       }
       if (first < 0 || second < 0) return fail(lineNumber, "a kerning needs a first and a second char");
@@ -190,19 +209,24 @@ const BMFontConfiguration* BMFontConfiguration::cached(const std::string& fntFil
   auto found = fonts.find(path);
   if (found != fonts.end()) return found->second.get();
 
-  std::string text, error;
-  if (!FileUtils::shared().readFile(path, text, error)) {
-    log("BMFont: cannot read \"%s\": %s", path.c_str(), error.c_str());
+  // Nothing broken is kept, so a font fixed meanwhile loads; but a font that
+  // fails the same way at every label says so once.
+  static auto* lastFailure = new std::unordered_map<std::string, std::string>();
+  auto failed = [&](const std::string& problem) -> const BMFontConfiguration* {
+    std::string& last = (*lastFailure)[path];
+    if (problem != last) logAt(LogLevel::Warning, "BMFont: %s", problem.c_str());
+    last = problem;
     return nullptr;
-  }
-  std::unique_ptr<BMFontConfiguration> font = parse(text, path);
-  if (!font) return nullptr;
+  };
+  std::string text, error;
+  if (!FileUtils::shared().readFile(path, text, error)) return failed("cannot read \"" + path + "\": " + error);
+  std::unique_ptr<BMFontConfiguration> font = parse(text, path, error);
+  if (!font) return failed(error);
   for (size_t id = 0; id < font->pages_.size(); ++id) {
-    if (!FileUtils::shared().isFileExist(font->pages_[id])) {
-      log("BMFont: %s: page %zu \"%s\" is missing", path.c_str(), id, font->pages_[id].c_str());
-      return nullptr;
-    }
+    if (!FileUtils::shared().isFileExist(font->pages_[id]))
+      return failed(path + ": page " + std::to_string(id) + " \"" + font->pages_[id] + "\" is missing");
   }
+  lastFailure->erase(path);
   const BMFontConfiguration* kept = font.get();
   fonts.emplace(path, std::move(font));
   return kept;

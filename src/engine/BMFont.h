@@ -20,17 +20,24 @@ struct BMFontGlyph {
 
 class BMFontConfiguration {
  public:
+  // Every position, size, offset, advance, line height, base and kerning lies
+  // within ±kMaxMetric pixels (the largest picture side the texture cache
+  // loads); a file with a metric beyond it is refused.
+  static constexpr int kMaxMetric = 8192;
+
   // Parses the text of an .fnt file. `fntPath` is where it came from: page
   // files are resolved next to it, and log lines name it. Null, with a log
   // line naming the file (and the line number when one is at fault), when a
   // line cannot be read, no common line gives a positive line height, no
-  // page is named, or a page or char refers to a page that does not exist.
+  // page is named, a metric is out of range (kMaxMetric), or a page or char
+  // refers to a page that does not exist.
   // Lines with other tags are ignored, as are unknown keys.
   static std::unique_ptr<BMFontConfiguration> parse(const std::string& text, const std::string& fntPath);
 
   // The configuration of a font file (a full path or a name that FileUtils
   // resolves), parsed once and kept. Null with a log line when the file cannot
-  // be read or parsed, or a page file is missing.
+  // be read or parsed, or a page file is missing; a failure is not kept (the
+  // next call tries again) but the same failure is logged only once.
   static const BMFontConfiguration* cached(const std::string& fntFile);
   static void purgeCache();
 
@@ -51,6 +58,9 @@ class BMFontConfiguration {
 
  private:
   BMFontConfiguration() = default;
+  // Null with the reason, naming the file and line, in `problem`; logs nothing.
+  static std::unique_ptr<BMFontConfiguration> parse(const std::string& text, const std::string& fntPath,
+                                                    std::string& problem);
   static uint64_t pairKey(uint32_t first, uint32_t second) { return (uint64_t(first) << 32) | second; }
 
   std::string path_;

@@ -1,6 +1,7 @@
 #include "engine/Clock.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <mutex>
 
@@ -35,6 +36,15 @@ double processorClockSeconds() {
     if (sources().processor) return sources().processor();
   }
   return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+int64_t processorClockMilliseconds() {
+  {
+    std::lock_guard<std::mutex> lock(sources().mutex);
+    // The nudge keeps a step sum such as 60 × (1/60) s from reading 999 ms.
+    if (sources().processor) return static_cast<int64_t>(std::floor(sources().processor() * 1000.0 + 1e-6));
+  }
+  return static_cast<int64_t>(std::clock()) * 1000 / static_cast<int64_t>(CLOCKS_PER_SEC);
 }
 
 void setWallClockSource(std::function<double()> source) {

@@ -3,6 +3,7 @@
 // processor time. The host may replace either, so a fixed-step headless run
 // can have a wall clock that advances with its frames and is the same on
 // every run. Safe from any thread.
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -10,6 +11,10 @@ namespace engine {
 double wallClockSeconds();
 // clock() / CLOCKS_PER_SEC unless replaced.
 double processorClockSeconds();
+// The processor clock in whole milliseconds, as gestures time themselves
+// (a fling's speed). 64 bits: no wrap in any session. A replaced clock is
+// read in the same whole milliseconds (a frame's 16.67 ms start counts 16).
+int64_t processorClockMilliseconds();
 
 // A null function puts back the system clock.
 void setWallClockSource(std::function<double()> source);

@@ -2,6 +2,8 @@
 
 #include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/Clock.h"
+#include "engine/Dialogs.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Renderer.h"
@@ -9,6 +11,7 @@
 #include "engine/Scheduler.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TransitionFade.h"
+#include "engine/Urls.h"
 
 namespace engine {
 
@@ -17,19 +20,11 @@ Director& Director::shared() {
   return director;
 }
 
-Director::Director() {
-  Scheduler::shared().setSystemUpdate([](double dt) { ActionManager::shared().update(dt); });
-}
+Director::Director()
+    : touchDispatcher_(std::make_unique<TouchDispatcher>()),
+      keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {}
 
-TouchDispatcher& Director::touchDispatcher() {
-  static TouchDispatcher dispatcher;
-  return dispatcher;
-}
-
-KeypadDispatcher& Director::keypadDispatcher() {
-  static KeypadDispatcher dispatcher;
-  return dispatcher;
-}
+Director::~Director() = default;
 
 void Director::runWithScene(Scene* scene) {
   if (!scene) return;
@@ -121,7 +116,11 @@ void Director::tick(double dt) {
   ++frames_;
   lastDelta_ = dt;
   NotificationCenter::shared().deliverQueued();
-  if (!paused_) Scheduler::shared().update(dt);
+  if (!paused_) {
+    // Actions first, so an update sees its node where this frame's actions put it.
+    ActionManager::shared().update(dt);
+    Scheduler::shared().update(dt);
+  }
   if (nextScene_) setNextScene();
 }
 
@@ -133,9 +132,15 @@ void Director::endFrame() { AutoreleasePool::shared().drain(); }
 
 void Director::reset() {
   end();
+  touchDispatcher_->reset();
+  keypadDispatcher_->reset();
   ActionManager::shared().reset();
   Scheduler::shared().reset();
   AutoreleasePool::shared().drain();
+  setDialogBackend(nullptr);
+  setURLOpener(nullptr);
+  setWallClockSource(nullptr);
+  setProcessorClockSource(nullptr);
   paused_ = false;
   animating_ = true;
   ended_ = false;

@@ -3,6 +3,7 @@
 // drives each frame: queued notifications, scheduled updates and actions
 // (unless paused), then drawing, then the autorelease pool.
 #include <cstdint>
+#include <memory>
 
 #include "engine/Geometry.h"
 
@@ -52,7 +53,9 @@ class Director {
   bool isAnimating() const { return animating_; }
 
   // ---- the frame, called by the host ----
-  // Advances the game by dt seconds.
+  // Advances the game by dt seconds: queued notifications, then (unless
+  // paused) the running actions, then the nodes' updates and timers, then a
+  // pending scene swap.
   void tick(double dt);
   void render(Renderer& renderer);
   // End of frame: drain the autorelease pool.
@@ -60,15 +63,24 @@ class Director {
   uint64_t frameCount() const { return frames_; }
   double lastDeltaTime() const { return lastDelta_; }
 
-  TouchDispatcher& touchDispatcher();
-  KeypadDispatcher& keypadDispatcher();
+  // The director's own input dispatchers; they live as long as it does.
+  TouchDispatcher& touchDispatcher() { return *touchDispatcher_; }
+  KeypadDispatcher& keypadDispatcher() { return *keypadDispatcher_; }
 
-  // Tears everything down (tests, process exit).
+  // The one engine reset, used by the host when it shuts down and by the
+  // test fixtures: ends the running scene, drops every action, schedule,
+  // touch and key handler and touch in flight, drains the autorelease pool,
+  // puts the dialogs, the address opener and the clocks back to their
+  // headless defaults, and clears pause, animation and frame count.
   void reset();
 
  private:
   Director();
+  ~Director();
   void setNextScene();
+
+  std::unique_ptr<TouchDispatcher> touchDispatcher_;
+  std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
 
   Size winSize_{480, 320};
   float contentScaleFactor_ = 1.0f;

@@ -81,7 +81,9 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out) const {
 
 bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string& error) const {
   out.clear();
-  int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a FIFO or a device returns at once and the
+  // type check below refuses it; a regular file reads the same either way.
+  int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;

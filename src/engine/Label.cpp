@@ -1,6 +1,7 @@
 #include "engine/Label.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/BMFont.h"
 #include "engine/Director.h"
@@ -54,7 +55,8 @@ bool LabelBMFont::initWithString(const std::string& text, const std::string& fnt
   for (const std::string& file : font->getPages()) {
     Texture* page = TextureCache::shared().addImage(file);
     if (!page) {
-      log("LabelBMFont: font \"%s\" has an unusable page \"%s\"", font->getPath().c_str(), file.c_str());
+      logAt(LogLevel::Warning, "LabelBMFont: font \"%s\" has an unusable page \"%s\"", font->getPath().c_str(),
+            file.c_str());
       for (Texture* p : pages) p->release();
       return false;
     }
@@ -94,19 +96,21 @@ void LabelBMFont::layout() {
     setContentSize(Size());
     return;
   }
-  // First pass in font pixels, y down from the top of the first line.
+  // First pass in font pixels, y down from the top of the first line. The
+  // font's metrics are bounded, but a long text adds them up: 64 bits cannot
+  // overflow on any text that fits in memory.
   struct Placed {
-    int left, top;
+    int64_t left, top;
     const BMFontGlyph* glyph;
     size_t line;
   };
   std::vector<Placed> placed;
-  std::vector<int> lineWidths;
-  const int lineHeight = font_->getLineHeight();
+  std::vector<int64_t> lineWidths;
+  const int64_t lineHeight = font_->getLineHeight();
   const BMFontGlyph* space = font_->glyph(' ');
-  const int spaceAdvance = space ? space->xAdvance : 0;
+  const int64_t spaceAdvance = space ? space->xAdvance : 0;
 
-  int pen = 0, right = 0;
+  int64_t pen = 0, right = 0;
   uint32_t previous = 0;
   bool hasPrevious = false;
   for (size_t i = 0; i < text_.size();) {
@@ -127,9 +131,9 @@ void LabelBMFont::layout() {
     }
     if (hasPrevious) pen += font_->kerning(previous, cp);
     if (g->width > 0 && g->height > 0) {
-      const int left = pen + g->xOffset;
-      placed.push_back({left, static_cast<int>(lineWidths.size()) * lineHeight + g->yOffset, g, lineWidths.size()});
-      right = std::max(right, left + g->width);
+      const int64_t left = pen + g->xOffset;
+      placed.push_back({left, static_cast<int64_t>(lineWidths.size()) * lineHeight + g->yOffset, g, lineWidths.size()});
+      right = std::max<int64_t>(right, left + g->width);
     }
     pen += g->xAdvance;
     previous = cp;
@@ -137,23 +141,24 @@ void LabelBMFont::layout() {
   }
   lineWidths.push_back(std::max(pen, right));
 
-  const int width = *std::max_element(lineWidths.begin(), lineWidths.end());
-  const int height = static_cast<int>(lineWidths.size()) * lineHeight;
+  const int64_t width = *std::max_element(lineWidths.begin(), lineWidths.end());
+  const int64_t height = static_cast<int64_t>(lineWidths.size()) * lineHeight;
   const float scale = 1.0f / Director::shared().getContentScaleFactor();
 
   quads_.reserve(placed.size());
   for (const Placed& p : placed) {
     const BMFontGlyph& g = *p.glyph;
-    const int spare = width - lineWidths[p.line];
-    const int shift = alignment_ == TextAlignment::Center ? spare / 2 : alignment_ == TextAlignment::Right ? spare : 0;
+    const int64_t spare = width - lineWidths[p.line];
+    const int64_t shift =
+        alignment_ == TextAlignment::Center ? spare / 2 : alignment_ == TextAlignment::Right ? spare : 0;
     const Texture* page = pages_[g.page];
     const float texW = static_cast<float>(std::max(1, page->getPixelsWide()));
     const float texH = static_cast<float>(std::max(1, page->getPixelsHigh()));
     const float u0 = g.x / texW, u1 = (g.x + g.width) / texW;
     const float v0 = g.y / texH, v1 = (g.y + g.height) / texH;
     GlyphQuad q;
-    q.origin = {(p.left + shift) * scale, (height - p.top - g.height) * scale};
-    q.size = {g.width * scale, g.height * scale};
+    q.origin = {static_cast<float>(p.left + shift) * scale, static_cast<float>(height - p.top - g.height) * scale};
+    q.size = {static_cast<float>(g.width) * scale, static_cast<float>(g.height) * scale};
     q.uv[0] = {u0, v1};
     q.uv[1] = {u1, v1};
     q.uv[2] = {u0, v0};
@@ -165,7 +170,7 @@ void LabelBMFont::layout() {
     std::stable_sort(quads_.begin(), quads_.end(),
                      [](const GlyphQuad& a, const GlyphQuad& b) { return a.page < b.page; });
   }
-  setContentSize(Size(width * scale, height * scale));
+  setContentSize(Size(static_cast<float>(width) * scale, static_cast<float>(height) * scale));
 }
 
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& t) {

@@ -6,6 +6,7 @@
 
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -37,9 +38,13 @@ void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); 
 void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kInvalidTag); }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-  assert(child && "addChild of null");
+  if (!child) {
+    logAt(LogLevel::Warning, "Node: a null child (tag %d, z %d) was not added; did its factory fail?", tag,
+          zOrder);
+    return;
+  }
   assert(child->parent_ == nullptr && "child already has a parent");
-  if (!child || child->parent_) return;
+  if (child->parent_) return;
   child->tag_ = tag;
   insertChild(child, zOrder);
   if (running_) {

@@ -23,6 +23,8 @@ class Node : public Ref {
   ~Node() override;
 
   // ---- hierarchy ----
+  // A null child (a factory that failed) is logged as a warning and skipped,
+  // so the screen goes on without that piece.
   void addChild(Node* child);
   void addChild(Node* child, int zOrder);
   void addChild(Node* child, int zOrder, int tag);

@@ -135,16 +135,11 @@ bool PlistValue::asBool() const {
 }
 
 const PlistValue& PlistValue::operator[](const std::string& key) const {
-  for (const Entry& entry : entries_)
-    if (entry.first == key) return entry.second;
-  return sharedNull();
+  auto found = index_.find(key);
+  return found == index_.end() ? sharedNull() : entries_[found->second].second;
 }
 
-bool PlistValue::has(const std::string& key) const {
-  for (const Entry& entry : entries_)
-    if (entry.first == key) return true;
-  return false;
-}
+bool PlistValue::has(const std::string& key) const { return index_.count(key) != 0; }
 
 std::vector<std::string> PlistValue::keys() const {
   std::vector<std::string> result;
@@ -159,11 +154,10 @@ const std::vector<PlistValue::Entry>& PlistValue::items() const {
 
 void PlistValue::set(const std::string& key, PlistValue value) {
   if (type_ != Type::Dictionary) return;
-  for (Entry& entry : entries_) {
-    if (entry.first == key) {
-      entry.second = std::move(value);
-      return;
-    }
+  auto [slot, added] = index_.emplace(key, entries_.size());
+  if (!added) {
+    entries_[slot->second].second = std::move(value);
+    return;
   }
   entries_.emplace_back(key, std::move(value));
 }

@@ -4,6 +4,7 @@
 // such as `zones["3"]["Levels"].asInt()` are safe and give 0.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,8 @@ class PlistValue {
   bool asBool() const;
 
   // Dictionary access. Keys keep document order; a repeated key keeps its
-  // first position and its last value.
+  // first position and its last value. Lookups and set() go through an index,
+  // so a dictionary of many keys reads in linear time.
   const PlistValue& operator[](const std::string& key) const;
   bool has(const std::string& key) const;
   std::vector<std::string> keys() const;
@@ -66,6 +68,7 @@ class PlistValue {
   std::string string_;
   std::vector<PlistValue> elements_;
   std::vector<Entry> entries_;
+  std::unordered_map<std::string, size_t> index_;  // key → position in entries_
 };
 
 // Reads a plist file. `path` is a resource name resolved through

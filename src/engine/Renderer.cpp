@@ -109,7 +109,7 @@ void Renderer::flush() {
     static bool reported = false;
     if (!reported) {
       reported = true;
-      log("Renderer: SDL_RenderGeometry failed: %s", SDL_GetError());
+      logAt(LogLevel::Warning, "Renderer: SDL_RenderGeometry failed: %s", SDL_GetError());
     }
   }
   ++drawCalls_;
@@ -127,19 +127,19 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
   flush();
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
-    log("Renderer: cannot save screenshot \"%s\": no output size: %s", pngPath.c_str(), SDL_GetError());
+    logAt(LogLevel::Warning, "Renderer: cannot save screenshot \"%s\": no output size: %s", pngPath.c_str(), SDL_GetError());
     return false;
   }
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) {
-    log("Renderer: cannot save screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
+    logAt(LogLevel::Warning, "Renderer: cannot save screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
     return false;
   }
   bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
   if (!ok) {
-    log("Renderer: cannot read pixels for screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
+    logAt(LogLevel::Warning, "Renderer: cannot read pixels for screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
   } else if (IMG_SavePNG(shot, pngPath.c_str()) != 0) {
-    log("Renderer: cannot write screenshot \"%s\": %s", pngPath.c_str(), IMG_GetError());
+    logAt(LogLevel::Warning, "Renderer: cannot write screenshot \"%s\": %s", pngPath.c_str(), IMG_GetError());
     ok = false;
   }
   SDL_FreeSurface(shot);
@@ -161,17 +161,17 @@ Color4B Renderer::readPixel(int xPixels, int yPixels) {
 
 OffscreenTarget::OffscreenTarget(int widthPixels, int heightPixels) : width_(widthPixels), height_(heightPixels) {
   if (widthPixels <= 0 || heightPixels <= 0) {
-    log("OffscreenTarget: bad size %dx%d", widthPixels, heightPixels);
+    logAt(LogLevel::Error, "OffscreenTarget: bad size %dx%d", widthPixels, heightPixels);
     return;
   }
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) {
-    log("OffscreenTarget: cannot make a %dx%d surface: %s", widthPixels, heightPixels, SDL_GetError());
+    logAt(LogLevel::Error, "OffscreenTarget: cannot make a %dx%d surface: %s", widthPixels, heightPixels, SDL_GetError());
     return;
   }
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
-    log("OffscreenTarget: cannot make a software renderer: %s", SDL_GetError());
+    logAt(LogLevel::Error, "OffscreenTarget: cannot make a software renderer: %s", SDL_GetError());
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
   }

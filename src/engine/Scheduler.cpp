@@ -85,8 +85,6 @@ void Scheduler::resumeTarget(Node* target) {
 
 void Scheduler::update(double dt) {
   ++updating_;
-  if (systemUpdate_) systemUpdate_(dt);
-
   // Entries added during this pass wait for the next frame.
   const size_t updateCount = updates_.size();
   for (size_t i = 0; i < updateCount; ++i) {

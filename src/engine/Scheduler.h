@@ -29,10 +29,8 @@ class Scheduler {
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
 
-  // System callbacks run before every node's update (the action manager uses it).
-  void setSystemUpdate(std::function<void(double)> update) { systemUpdate_ = std::move(update); }
-
-  // Runs the system update, then node updates by priority, then timers.
+  // Runs node updates by priority, then timers. (The director advances the
+  // actions itself, just before.)
   // Time stays in double so long runs keep the director's phase.
   void update(double dt);
 
@@ -64,7 +62,6 @@ class Scheduler {
 
   std::vector<UpdateEntry> updates_;  // sorted by priority, stable
   std::vector<TimerEntry> timers_;
-  std::function<void(double)> systemUpdate_;
   int updating_ = 0;
 };
 

@@ -1,6 +1,12 @@
 #include "engine/SoundFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <sndfile.h>
 
@@ -10,8 +16,26 @@ SoundFile::~SoundFile() { close(); }
 
 bool SoundFile::open(const std::string& fullPath) {
   close();
+  // Opened here rather than by libsndfile, so that a FIFO or a device among
+  // the resources is refused at once instead of blocking the open.
+  const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  struct stat status;
+  if (::fstat(fd, &status) != 0) {
+    error_ = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    error_ = S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file";
+    ::close(fd);
+    return false;
+  }
   SF_INFO info{};
-  file_ = sf_open(fullPath.c_str(), SFM_READ, &info);
+  file_ = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);  // closes fd on failure too
   if (!file_) {
     error_ = sf_strerror(nullptr);
     return false;

@@ -16,7 +16,8 @@ class SoundFile {
   SoundFile(const SoundFile&) = delete;
   SoundFile& operator=(const SoundFile&) = delete;
 
-  // False with the reason in `error()` when the file is missing or not a sound.
+  // False with the reason in `error()` when the file is missing, not a
+  // regular file (a FIFO is refused without waiting for a writer) or not a sound.
   bool open(const std::string& fullPath);
   void close();
   bool isOpen() const { return file_ != nullptr; }

@@ -18,21 +18,21 @@ Texture::~Texture() {
 
 Texture* Texture::createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& key) {
   if (!renderer || !surface) {
-    log("Texture: cannot make \"%s\": %s", key.c_str(), renderer ? "no picture" : "no renderer");
+    logAt(LogLevel::Warning, "Texture: cannot make \"%s\": %s", key.c_str(), renderer ? "no picture" : "no renderer");
     return nullptr;
   }
   // One pixel layout for every picture, the same as the offscreen target's,
   // lets the software renderer blend without converting each pixel.
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) {
-    log("Texture: cannot convert \"%s\": %s", key.c_str(), SDL_GetError());
+    logAt(LogLevel::Warning, "Texture: cannot convert \"%s\": %s", key.c_str(), SDL_GetError());
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
   const int w = argb->w, h = argb->h;
   SDL_FreeSurface(argb);
   if (!texture) {
-    log("Texture: cannot upload \"%s\": %s", key.c_str(), SDL_GetError());
+    logAt(LogLevel::Warning, "Texture: cannot upload \"%s\": %s", key.c_str(), SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

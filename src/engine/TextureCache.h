@@ -1,6 +1,8 @@
 #pragma once
 // Loads PNG pictures once and shares them. The cache holds one reference to
-// every texture it made; sprites hold their own.
+// every texture it made; sprites hold their own. Pictures are at most
+// kMaxPictureSide pixels on a side, checked in the file's header before it is
+// decoded, so a hostile file cannot claim gigabytes.
 #include <SDL.h>
 
 #include <string>
@@ -13,6 +15,8 @@ class Texture;
 
 class TextureCache {
  public:
+  static constexpr int kMaxPictureSide = 8192;
+
   static TextureCache& shared();
 
   // Textures are created in this renderer. Changing it (or setting null, before
@@ -27,7 +31,8 @@ class TextureCache {
 
   // `fileName` is a full path or a name that FileUtils resolves. Returns the
   // cached texture (owned by the cache), or null with a log line naming the
-  // file when it is missing or not a picture, or when no renderer is set.
+  // file when it is missing, not a regular file, not a PNG picture or larger
+  // than kMaxPictureSide on a side, or when no renderer is set.
   Texture* addImage(const std::string& fileName);
   // The cached texture of a name already loaded, or null; loads nothing.
   Texture* textureForKey(const std::string& fileName) const;

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <mutex>
 
-#include <SDL.h>
-
 #include "engine/Log.h"
 
 namespace engine {
@@ -73,14 +71,6 @@ std::string lastOpenedURL() {
 void setURLOpener(URLOpener opener) {
   std::lock_guard<std::mutex> lock(state().mutex);
   state().opener = std::move(opener);
-}
-
-URLOpener sdlURLOpener() {
-  return [](const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) == 0) return true;
-    logAt(LogLevel::Warning, "url: cannot open %s: %s", url.c_str(), SDL_GetError());
-    return false;
-  };
 }
 
 }  // namespace engine

@@ -18,10 +18,9 @@ bool openURL(const std::string& url);
 // The last accepted address; empty before any.
 std::string lastOpenedURL();
 
-// The host sets the window system's opener; null goes back to headless.
+// The host sets the window system's opener (platform/SdlUrlOpener.h); null
+// goes back to headless.
 using URLOpener = std::function<bool(const std::string& url)>;
 void setURLOpener(URLOpener opener);
-// Opens through SDL_OpenURL.
-URLOpener sdlURLOpener();
 
 }  // namespace engine

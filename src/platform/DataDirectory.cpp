@@ -27,7 +27,7 @@ void createWhenMissing(const std::string& directory) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error && !std::filesystem::is_directory(directory)) {
-    engine::log("Cannot create the data directory %s: %s", directory.c_str(),
+    engine::logAt(engine::LogLevel::Warning, "Cannot create the data directory %s: %s", directory.c_str(),
                 error.message().c_str());
   }
 }
@@ -58,7 +58,7 @@ void setDataDirectory(const std::string& directory) {
   createWhenMissing(s.directory);
 }
 
-const std::string& dataDirectory() {
+std::string dataDirectory() {
   DirectoryState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.chosen) {

@@ -8,8 +8,8 @@
 void setDataDirectory(const std::string& directory);
 
 // The directory set by the host, or the default, created on first use. No
-// trailing "/".
-const std::string& dataDirectory();
+// trailing "/". A copy: the host may set it while the store reads it.
+std::string dataDirectory();
 
 // $XDG_DATA_HOME/halcyra, else ~/.local/share/halcyra, read from the
 // environment at each call; nothing is created.

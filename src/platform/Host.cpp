@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -22,9 +21,7 @@
 #include "engine/Random.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
-#include "engine/TransitionFade.h"
 #include "engine/Urls.h"
-#include "level/LevelScene.h"
 #include "platform/DataDirectory.h"
 #include "platform/FrameClock.h"
 #include "platform/HostDisplay.h"
@@ -32,19 +29,16 @@
 #include "platform/InputDelivery.h"
 #include "platform/InputScript.h"
 #include "platform/SdlInputTranslator.h"
+#include "platform/SdlUrlOpener.h"
 #include "platform/WindowDialogBackend.h"
 
 namespace platform {
 
 namespace {
 
-// A headless run's wall clock starts here (2025-01-01 00:00:00 UTC) and
+// Under a fixed step the wall clock starts here (2025-01-01 00:00:00 UTC) and
 // advances one animation interval per frame, so every run reads the same times.
-constexpr double kHeadlessEpochSeconds = 1735689600.0;
-
-constexpr int kModeEasy = 13;
-constexpr int kModeMedium = 14;
-constexpr int kModeHard = 15;
+constexpr double kFixedStepEpochSeconds = 1735689600.0;
 
 struct PendingInput {
   InputEvent event;
@@ -62,11 +56,10 @@ class HostRun {
  private:
   bool headless() const { return options_.headless; }
   bool scriptHasMore() const { return nextScripted_ < script_.events.size(); }
+  bool backgroundKeepsPace() const { return scriptHasMore() || options_.frames != 0; }
 
   void configureEngine();
   bool openDisplay();
-  // --mode and --start: the mode, then the level opened as the level menu opens it.
-  void startLevelFromOptions();
   void shutDown();
 
   void gatherInput(std::vector<PendingInput>& input);
@@ -105,9 +98,11 @@ void HostRun::configureEngine() {
   engine::Director::shared().setWinSize(
       engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
 
-  if (headless()) {
+  // Under a fixed step (always so headless) the clocks are frame clocks, in a
+  // window too, so what the game times by them replays frame for frame.
+  if (options_.usesFixedStep()) {
     engine::setWallClockSource([this] {
-      return kHeadlessEpochSeconds + static_cast<double>(frame_ - 1) * engine::Director::shared().getAnimationInterval();
+      return kFixedStepEpochSeconds + static_cast<double>(frame_ - 1) * engine::Director::shared().getAnimationInterval();
     });
     engine::setProcessorClockSource(
         [this] { return static_cast<double>(frame_ - 1) * engine::Director::shared().getAnimationInterval(); });
@@ -166,8 +161,9 @@ void HostRun::gatherInput(std::vector<PendingInput>& input) {
   while (scriptHasMore() && script_.events[nextScripted_].frame <= frame_)
     input.push_back({script_.events[nextScripted_++], true});
   if (translator_) {
-    // With scripted input still to come, background turns go on at the frame pace instead.
-    const bool wait = !engine::Director::shared().isAnimating() && input.empty() && !scriptHasMore();
+    // With scripted input still to come, or a last frame (--frames) to reach,
+    // background turns go on at the frame pace instead.
+    const bool wait = !engine::Director::shared().isAnimating() && input.empty() && !backgroundKeepsPace();
     pollWindow(input, wait);
   }
 }
@@ -187,22 +183,6 @@ void HostRun::drawFrame() {
   }
   renderer.endFrame();
   director.endFrame();
-}
-
-void HostRun::startLevelFromOptions() {
-  if (!options_.mode.empty()) {
-    GameData.GameMode = options_.mode == "easy" ? kModeEasy : options_.mode == "hard" ? kModeHard : kModeMedium;
-    engine::log("Host: mode %s", options_.mode.c_str());
-  }
-  if (!options_.start) return;
-  GameData.CurrentWorld = options_.start->zone;
-  GameData.CurrentLevel = options_.start->level;
-  GameData.CurrentPart = 1;
-  const std::string path = CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld,
-                                                    GameData.CurrentLevel, GameData.CurrentPart);
-  engine::log("Host: starting level %d.%d (%s)", GameData.CurrentWorld, GameData.CurrentLevel, path.c_str());
-  if (engine::Scene* level = LevelScene::scene(path))
-    engine::Director::shared().replaceScene(engine::TransitionFade::create(LevelScene::kSceneFadeSeconds, level));
 }
 
 int HostRun::run(const ApplicationFactory& makeApplication) {
@@ -228,15 +208,14 @@ int HostRun::run(const ApplicationFactory& makeApplication) {
     engine::setDialogBackend(windowDialogs_);
   }
   // Headless runs only log and record the addresses the game opens.
-  if (!headless()) engine::setURLOpener(engine::sdlURLOpener());
+  if (!headless()) engine::setURLOpener(sdlURLOpener());
 
-  app_ = makeApplication ? makeApplication() : nullptr;
+  app_ = makeApplication ? makeApplication(options_) : nullptr;
   if (!app_ || !app_->applicationDidFinishLaunching()) {
     engine::logAt(engine::LogLevel::Error, "Host: the application did not start");
     shutDown();
     return kExitFailed;
   }
-  startLevelFromOptions();
   delivery_ = std::make_unique<InputDelivery>(*app_, headlessDialogs_);
   return runLoop();
 }
@@ -302,13 +281,14 @@ int HostRun::runLoop() {
       if (!headless()) frameClock_.waitForNextFrame(director.getAnimationInterval());
     } else {
       drewLastTurn = false;
-      if (!headless() && scriptHasMore())
+      if (!headless() && backgroundKeepsPace())
         SDL_Delay(static_cast<Uint32>(director.getAnimationInterval() * 1000));
     }
 
     if (options_.frames != 0 && frame_ >= options_.frames) {
       frameDone = true;
-      stopReason = "the last frame (--frames) ran";
+      stopReason = director.isAnimating() ? "the last frame (--frames) ran"
+                                          : "the last frame (--frames) passed in the background";
       break;
     }
     ++frame_;
@@ -342,18 +322,13 @@ void HostRun::shutDown() {
   director.end();
   delivery_.reset();
   app_.reset();
+  // Also puts back the headless dialogs, address opener and clocks.
   director.reset();
-  director.touchDispatcher().reset();
-  director.keypadDispatcher().reset();
-  engine::setDialogBackend(nullptr);
-  engine::setURLOpener(nullptr);
   windowDialogs_.reset();
   headlessDialogs_.reset();
   engine::TextureCache::shared().setRenderer(nullptr);
   display_.reset();
   engine::AudioEngine::shared().shutdown();
-  engine::setWallClockSource(nullptr);
-  engine::setProcessorClockSource(nullptr);
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   sdlVideo_ = false;
   recorder_.close();
@@ -361,20 +336,23 @@ void HostRun::shutDown() {
 
 }  // namespace
 
-int runHost(const HostOptions& options, const ApplicationFactory& makeApplication) {
+int runHost(const HostOptions& options, const ApplicationFactory& makeApplication,
+            const std::vector<std::string>& requiredResources) {
   InputRecorder recorder;
-  PreflightResult checked = preflight(options, recorder);
+  PreflightResult checked = preflight(options, recorder, requiredResources);
   if (!checked.ok) {
     std::fprintf(stderr, "halcyra: %s\n", checked.error.c_str());
     return kExitUsage;
   }
+  for (const std::string& warning : checked.warnings) engine::logAt(engine::LogLevel::Warning, "Host: %s", warning.c_str());
   HostRun run(checked.options, std::move(checked.script), recorder);
   const int status = run.run(makeApplication);
   if (!checked.options.logPath.empty()) engine::setLogFile("");
   return status;
 }
 
-int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication) {
+int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication,
+             const std::vector<std::string>& requiredResources) {
   std::vector<std::string> args(argv + 1, argv + argc);
   HostOptionsResult parsed = parseHostOptions(args);
   switch (parsed.outcome) {
@@ -387,7 +365,7 @@ int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication) {
     case HostOptionsResult::Outcome::Run:
       break;
   }
-  return runHost(parsed.options, makeApplication);
+  return runHost(parsed.options, makeApplication, requiredResources);
 }
 
 }  // namespace platform

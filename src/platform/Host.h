@@ -14,6 +14,8 @@
 // next scripted event.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/HostOptions.h"
 
@@ -29,14 +31,20 @@ constexpr int kExitFailed = 1;
 // Bad flags, a missing folder, an unreadable or malformed script: nothing started.
 constexpr int kExitUsage = 2;
 
-using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
+// Makes the application once the flags are read; a game may open where they ask
+// (--start, --mode).
+using ApplicationFactory = std::function<std::unique_ptr<engine::Application>(const HostOptions&)>;
 
 // Checks the files the options name, then runs. Returns the exit status; the
-// one line naming a usage problem goes to stderr.
-int runHost(const HostOptions& options, const ApplicationFactory& makeApplication);
+// one line naming a usage problem goes to stderr. `requiredResources` are
+// resource names (e.g. "IPhone/star.png") the application cannot start
+// without; a resources folder lacking one is refused like a missing one.
+int runHost(const HostOptions& options, const ApplicationFactory& makeApplication,
+            const std::vector<std::string>& requiredResources = {});
 
 // The whole of the executable's main(): parses the flags, prints --help or the
 // one line naming a bad flag, and runs.
-int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication);
+int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication,
+             const std::vector<std::string>& requiredResources = {});
 
 }  // namespace platform

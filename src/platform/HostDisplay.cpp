@@ -16,7 +16,7 @@ std::unique_ptr<HostDisplay> HostDisplay::openWindow(int widthPoints, int height
   }
   display->sdl_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!display->sdl_) {
-    engine::log("Host: no accelerated renderer (%s); drawing in software", SDL_GetError());
+    engine::logAt(engine::LogLevel::Warning, "Host: no accelerated renderer (%s); drawing in software", SDL_GetError());
     display->sdl_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!display->sdl_) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/DataDirectory.h"
+#include "platform/InputScript.h"
 
 namespace platform {
 
@@ -131,8 +132,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
       options.fixedStep = true;
     } else if (flag == "--frames") {
       if (!value(v)) return fail("--frames needs a number of frames");
-      if (!parseUnsigned(v, options.frames) || options.frames == 0)
-        return fail("--frames " + v + ": expected a whole number of frames, at least 1");
+      if (!parseUnsigned(v, options.frames) || options.frames == 0 || options.frames > kMaxFrame)
+        return fail("--frames " + v + ": expected a whole number of frames from 1 to " + std::to_string(kMaxFrame));
     } else if (flag == "--seed") {
       if (!value(v)) return fail("--seed needs a number");
       uint32_t seed = 0;
@@ -149,8 +150,9 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
       const size_t colon = v.find(':');
       ScreenshotRequest shot;
       if (colon == std::string::npos || !parseUnsigned(v.substr(0, colon), shot.frame) || shot.frame == 0 ||
-          colon + 1 == v.size())
-        return fail("--screenshot " + v + ": expected FRAME:FILE with FRAME from 1 (the first frame), e.g. 60:/tmp/shot.png");
+          shot.frame > kMaxFrame || colon + 1 == v.size())
+        return fail("--screenshot " + v + ": expected FRAME:FILE with FRAME from 1 (the first frame) to " +
+                    std::to_string(kMaxFrame) + ", e.g. 60:/tmp/shot.png");
       shot.path = v.substr(colon + 1);
       options.screenshots.push_back(shot);
     } else if (flag == "--log") {
@@ -208,7 +210,7 @@ std::string hostUsage() {
          "Running\n"
          "  --headless               no window and no audio device; draws with the software\n"
          "                           renderer\n"
-         "  --frames N               stop after N frames\n"
+         "  --frames N               stop after N frames (N up to 1000000000000)\n"
          "  --fixed-step             every frame advances exactly 1/60 s (always so when\n"
          "                           headless)\n"
          "  --seed N                 seed of the random source, 0 to 4294967295\n"
@@ -225,8 +227,8 @@ std::string hostUsage() {
          "\n"
          "A flag given twice keeps its last value (--search-path and --screenshot add up).\n"
          "Exit status: 0 after a normal end, 1 when the run failed (no window, the game did\n"
-         "not start, a screenshot was not saved), 2 for bad flags or missing files; nothing\n"
-         "starts in that case.\n";
+         "not start, a screenshot was not saved), 2 for bad flags or files that are missing,\n"
+         "cannot be written or would be overwritten; nothing starts in that case.\n";
   return out.str();
 }
 

@@ -1,10 +1,12 @@
 #include "platform/HostPreflight.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -30,36 +32,105 @@ std::string folderProblem(const std::string& dir) {
   return {};
 }
 
-bool readWholeFile(const std::string& path, std::string& out, std::string& error) {
-  std::error_code statusError;
-  if (fs::is_directory(path, statusError)) {
-    error = "is a folder";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+bool isRegularFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+// Reads at most `limit` bytes; a longer file (or an endless stream) is an error.
+bool readBoundedFile(const std::string& path, size_t limit, std::string& out, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = "read error";
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    error = "is a folder";
     return false;
   }
-  out = text.str();
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<size_t>(n) > limit) {
+      ::close(fd);
+      error = "longer than " + std::to_string(limit >> 20) + " MiB, the most an input script may hold";
+      return false;
+    }
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  out.swap(data);
   return true;
 }
 
+// Whether two names lead to one file, whether or not it exists yet.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error) && !error;
+  const fs::path left = fs::weakly_canonical(a, error);
+  if (error) return false;
+  const fs::path right = fs::weakly_canonical(b, error);
+  return !error && left == right;
+}
+
+// Where the engine would find `name`: a search path first, then the resources.
+bool resourceFound(const HostOptions& options, const std::string& name) {
+  for (const std::string& dir : options.searchPaths)
+    if (isRegularFile(fs::path(dir) / name)) return true;
+  return isRegularFile(fs::path(options.resourcesDir) / name);
+}
+
+// What the checks made, so that a later failure can take it back.
+class MadeByPreflight {
+ public:
+  // The folders create_directories is about to make for `dir`, outermost first.
+  void noteMissingFolders(const fs::path& dir) {
+    std::error_code error;
+    for (fs::path p = dir; !p.empty() && !fs::exists(p, error); p = p.parent_path()) {
+      folders_.insert(folders_.begin(), p);
+      if (p == p.parent_path()) break;
+    }
+  }
+  void noteLogFile(const std::string& path, bool existed) {
+    logOpen_ = true;
+    if (!existed) logFile_ = path;
+  }
+
+  void undo() {
+    if (logOpen_) engine::setLogFile("");
+    std::error_code ignored;
+    if (!logFile_.empty()) fs::remove(logFile_, ignored);
+    // Innermost first; fs::remove leaves a folder that is not empty.
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) fs::remove(*it, ignored);
+  }
+
+ private:
+  std::vector<fs::path> folders_;
+  bool logOpen_ = false;
+  std::string logFile_;
+};
+
 }  // namespace
 
-PreflightResult preflight(const HostOptions& given, InputRecorder& recorder) {
+PreflightResult preflight(const HostOptions& given, InputRecorder& recorder,
+                          const std::vector<std::string>& requiredResources) {
   PreflightResult result;
   HostOptions& options = result.options;
   options = given;
   auto fail = [&result](std::string message) {
     result.ok = false;
     result.error = std::move(message);
+    result.warnings.clear();
     return result;
   };
 
@@ -71,10 +142,15 @@ PreflightResult preflight(const HostOptions& given, InputRecorder& recorder) {
     if (std::string problem = folderProblem(dir); !problem.empty())
       return fail("the search path " + dir + " " + problem + " (--search-path)");
   }
+  for (const std::string& name : requiredResources) {
+    if (!resourceFound(options, name))
+      return fail("the resources folder " + options.resourcesDir + " lacks the game's file " + name +
+                  " (--resources)");
+  }
 
   if (!options.scriptPath.empty()) {
     std::string text, error;
-    if (!readWholeFile(options.scriptPath, text, error))
+    if (!readBoundedFile(options.scriptPath, kMaxScriptBytes, text, error))
       return fail("cannot read the input script " + options.scriptPath + ": " + error);
     InputScriptResult parsed = parseInputScript(text);
     if (!parsed.ok) return fail("input script " + options.scriptPath + ", " + parsed.error);
@@ -90,33 +166,56 @@ PreflightResult preflight(const HostOptions& given, InputRecorder& recorder) {
       return fail("cannot save the screenshot " + shot.path + ": it is a folder");
   }
 
+  options.dataDir = absolute(options.dataDir);
+  const std::string database = (fs::path(options.dataDir) / "game.db").string();
   if (!options.recordPath.empty()) {
-    std::string error;
-    if (!recorder.open(options.recordPath, error))
-      return fail("cannot write the record file " + options.recordPath + ": " + error);
-  }
-  // Undoes the record and log files when a later check fails.
-  auto undoFiles = [&] {
-    if (recorder.isOpen()) {
-      recorder.close();
-      std::error_code ignored;
-      fs::remove(options.recordPath, ignored);
+    // Opening the record file truncates it: it must not be one of the files the run reads or keeps.
+    const struct {
+      const std::string& path;
+      const char* what;
+    } kept[] = {{options.scriptPath, "the input script (--script)"},
+                {options.logPath, "the log file (--log)"},
+                {database, "the game's database"}};
+    for (const auto& other : kept) {
+      if (!other.path.empty() && sameFile(options.recordPath, other.path))
+        return fail("the record file " + options.recordPath + " is " + other.what + "; record to another file");
     }
-    if (!options.logPath.empty()) engine::setLogFile("");
-  };
-  if (!options.logPath.empty() && !engine::setLogFile(options.logPath)) {
-    const std::string logPath = options.logPath;
-    options.logPath.clear();
-    undoFiles();
-    return fail("cannot write the log file " + logPath);
   }
 
-  options.dataDir = absolute(options.dataDir);
+  MadeByPreflight made;
+  auto undoAndFail = [&](std::string message) {
+    made.undo();
+    return fail(std::move(message));
+  };
+
+  made.noteMissingFolders(options.dataDir);
   std::error_code error;
   fs::create_directories(options.dataDir, error);
-  if (std::string problem = folderProblem(options.dataDir); !problem.empty()) {
-    undoFiles();
-    return fail("cannot create the data folder " + options.dataDir + (error ? ": " + error.message() : ": " + problem));
+  if (std::string problem = folderProblem(options.dataDir); !problem.empty())
+    return undoAndFail("cannot create the data folder " + options.dataDir +
+                       (error ? ": " + error.message() : ": " + problem));
+  // The store keeps its journal beside game.db, so the folder itself must take new files.
+  if (::access(options.dataDir.c_str(), W_OK | X_OK) != 0)
+    return undoAndFail("cannot write the data folder " + options.dataDir + ": " + std::strerror(errno) +
+                       " (--data-dir)");
+  if (fs::exists(database, error) && ::access(database.c_str(), W_OK) != 0)
+    result.warnings.push_back("the database " + database + " cannot be written (" + std::strerror(errno) +
+                              "): progress and settings will not be saved");
+
+  if (!options.logPath.empty()) {
+    const bool existed = fs::exists(options.logPath, error);
+    if (!engine::setLogFile(options.logPath)) {
+      const std::string logPath = options.logPath;
+      options.logPath.clear();
+      return undoAndFail("cannot write the log file " + logPath);
+    }
+    made.noteLogFile(options.logPath, existed);
+  }
+
+  if (!options.recordPath.empty()) {
+    std::string recordError;
+    if (!recorder.open(options.recordPath, recordError))
+      return undoAndFail("cannot write the record file " + options.recordPath + ": " + recordError);
   }
 
   result.ok = true;

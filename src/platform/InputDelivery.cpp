@@ -47,7 +47,7 @@ bool InputDelivery::deliver(const InputEvent& event) {
       return true;
     case Kind::Answer:
       if (!dialogs_ || !dialogs_->answerPendingConfirmation(event.name)) {
-        engine::log("Host: no open confirmation dialog takes the answer \"%s\"", event.name.c_str());
+        engine::logAt(engine::LogLevel::Warning, "Host: no open confirmation dialog takes the answer \"%s\"", event.name.c_str());
         return false;
       }
       return true;

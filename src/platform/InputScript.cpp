@@ -59,6 +59,29 @@ bool parseCoordinate(const std::string& text, float& out) {
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// A word of the script as an error message quotes it: at most a few dozen
+// bytes, anything but printable ASCII escaped, so a huge or binary token
+// cannot flood or garble the terminal.
+std::string excerpt(const std::string& word) {
+  constexpr size_t kMaxQuoted = 32;
+  static const char kHex[] = "0123456789abcdef";
+  std::string quoted;
+  for (size_t i = 0; i < word.size() && i < kMaxQuoted; ++i) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    if (c == '\\') {
+      quoted += "\\\\";
+    } else if (c < 0x20 || c >= 0x7f) {
+      quoted += "\\x";
+      quoted += kHex[c >> 4];
+      quoted += kHex[c & 15];
+    } else {
+      quoted += static_cast<char>(c);
+    }
+  }
+  if (word.size() > kMaxQuoted) quoted += "...";
+  return quoted;
+}
+
 std::string formatFloat(float value) {
   char buffer[32];
   auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -77,10 +100,13 @@ bool InputEvent::operator==(const InputEvent& other) const {
 
 InputScriptResult parseInputScript(const std::string& text) {
   InputScriptResult result;
-  std::istringstream lines(text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  std::istringstream lines(bom ? text.substr(3) : text);
   std::string line;
   int lineNumber = 0;
   uint64_t lastFrame = 1;
+  int lastFrameLine = 0;
   std::set<int> touchesDown;
   bool inBackground = false;
 
@@ -100,9 +126,10 @@ InputScriptResult parseInputScript(const std::string& text) {
     if (words.empty()) continue;
 
     InputEvent event;
-    if (!parseWhole(words[0], event.frame) || event.frame == 0)
-      return fail("bad frame '" + words[0] + "': expected a whole number from 1 (the first frame)");
-    if (words.size() < 2) return fail("frame " + words[0] + " has no event");
+    if (!parseWhole(words[0], event.frame) || event.frame == 0 || event.frame > kMaxFrame)
+      return fail("bad frame '" + excerpt(words[0]) + "': expected a whole number from 1 (the first frame) to " +
+                  std::to_string(kMaxFrame));
+    if (words.size() < 2) return fail("frame " + std::to_string(event.frame) + " has no event");
 
     bool known = false;
     for (const KindName& entry : kKindNames) {
@@ -112,18 +139,18 @@ InputScriptResult parseInputScript(const std::string& text) {
       }
     }
     if (!known)
-      return fail("unknown event '" + words[1] +
+      return fail("unknown event '" + excerpt(words[1]) +
                   "'; expected down, move, up, back, background, foreground, answer or quit");
 
     size_t used = 2;
     if (event.isTouch()) {
       if (words.size() < 4) return fail(std::string(words[1]) + " needs X Y [ID]");
-      if (!parseCoordinate(words[2], event.x)) return fail("bad X '" + words[2] + "': expected a number of points");
-      if (!parseCoordinate(words[3], event.y)) return fail("bad Y '" + words[3] + "': expected a number of points");
+      if (!parseCoordinate(words[2], event.x)) return fail("bad X '" + excerpt(words[2]) + "': expected a number of points");
+      if (!parseCoordinate(words[3], event.y)) return fail("bad Y '" + excerpt(words[3]) + "': expected a number of points");
       used = 4;
       if (words.size() > 4) {
         if (!parseWhole(words[4], event.id) || event.id < 0)
-          return fail("bad touch ID '" + words[4] + "': expected a whole number from 0");
+          return fail("bad touch ID '" + excerpt(words[4]) + "': expected a whole number from 0");
         used = 5;
       }
     } else if (event.kind == Kind::Answer) {
@@ -131,12 +158,15 @@ InputScriptResult parseInputScript(const std::string& text) {
       event.name = words[2];
       used = 3;
     }
-    if (words.size() > used) return fail("unexpected '" + words[used] + "' after the " + words[1] + " event");
+    if (words.size() > used)
+      return fail("unexpected '" + excerpt(words[used]) + "' after the " + words[1] + " event");
 
     if (event.frame < lastFrame)
-      return fail("frame " + std::to_string(event.frame) + " comes after frame " + std::to_string(lastFrame) +
+      return fail("frame " + std::to_string(event.frame) + " on this line comes after frame " +
+                  std::to_string(lastFrame) + " on line " + std::to_string(lastFrameLine) +
                   "; frames must not go back");
     lastFrame = event.frame;
+    lastFrameLine = lineNumber;
 
     const std::string touch = "touch " + std::to_string(event.id);
     switch (event.kind) {

@@ -15,11 +15,20 @@
 // delivered, in the order written, before frame F advances the game. X and Y
 // are window points, origin at the top left. `#` starts a comment.
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// The last frame a script, --frames or --screenshot may name: far beyond any
+// session (over 500 years at 60 frames a second), and far enough below the
+// counter's limit that it can never wrap.
+constexpr uint64_t kMaxFrame = 1000000000000ull;
+// A script is read whole before the run; a longer one (or an endless stream
+// such as /dev/zero) is refused. Hours of recorded play fit in a few MiB.
+constexpr size_t kMaxScriptBytes = 16u << 20;
 
 struct InputEvent {
   enum class Kind { Down, Move, Up, Back, Background, Foreground, Answer, Quit };
@@ -45,10 +54,12 @@ struct InputScriptResult {
   std::string error;  // "line N: ..." naming the problem
 };
 
-// Besides the syntax, checks that the events make sense in order: frames do
-// not go back, a touch moves or ends only while it is down and starts only
+// Besides the syntax, checks that the events make sense in order: frames run
+// from 1 to kMaxFrame and do not go back, a touch moves or ends only while it is down and starts only
 // when it is not (going to the background cancels every touch), and
 // background/foreground alternate (the app starts in the foreground).
+// A UTF-8 byte-order mark at the start is skipped. Error messages quote at
+// most a short excerpt of the offending text, with unprintable bytes escaped.
 InputScriptResult parseInputScript(const std::string& text);
 
 // One line of a script, without the newline; parses back to the same event.

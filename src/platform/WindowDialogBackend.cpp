@@ -1,13 +1,13 @@
 #include "platform/WindowDialogBackend.h"
 
 #include "engine/NotificationCenter.h"
-#include "engine/SdlDialogBackend.h"
+#include "platform/SdlDialogBackend.h"
 
 namespace platform {
 
 WindowDialogBackend::WindowDialogBackend(SDL_Window* window, AnswerListener onAnswer,
                                          std::shared_ptr<engine::DialogBackend> inner)
-    : inner_(inner ? std::move(inner) : std::make_shared<engine::SdlDialogBackend>(window)),
+    : inner_(inner ? std::move(inner) : std::make_shared<SdlDialogBackend>(window)),
       onAnswer_(std::move(onAnswer)) {}
 
 WindowDialogBackend::~WindowDialogBackend() { engine::NotificationCenter::shared().removeAllObservers(this); }

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Sides are truncated before the class and Scale are chosen.
         ScreenCase{"FractionalSides", 1024.9f, 768.7f, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
                    "Screen size is 1024.900024 X 768.700012 Scale is 2.133333"}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ScreenCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(GameDataStartUp, AFreshStoreGivesTheFirstStartSettings) {
   ScratchDataDirectory dir;

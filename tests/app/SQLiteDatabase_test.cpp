@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/OSHelper.h"
 #include "app/StoreTestSupport.h"
@@ -194,6 +197,57 @@ TEST_F(SQLiteDatabaseTest, ClosingWaitsForEveryBackgroundSave) {
   EXPECT_EQ(reader.rows("SELECT COUNT(*) FROM level WHERE id LIKE '4.%'")[0][0],
             std::to_string(kLevels));
   EXPECT_EQ(reader.rows("SELECT stars FROM level WHERE id = '4.7'")[0][0], "3");
+}
+
+TEST_F(SQLiteDatabaseTest, ABackgroundSaveWaitsForAnotherProcessReadingTheFile) {
+  // Another connection holds a read lock for a while, as a backup would.
+  DatabaseReader reader(dir.databaseFile());
+  ASSERT_TRUE(reader.run("BEGIN; SELECT COUNT(*) FROM var;"));
+  LogRecorder log;
+  store->SaveLevelResultAsync("2.3", "hard", 12, 2, 0, 333, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(reader.run("COMMIT;"));
+  store->WaitForPendingSaves();
+  EXPECT_EQ(levelRow("2.3", "hard"), (std::vector<std::vector<std::string>>{{"12", "2", "0"}}));
+  EXPECT_EQ(store->GetVarAsInt("atoms", 0), 333);
+  EXPECT_EQ(store->GetVarAsInt("level_unseen_count", 0), 1);
+}
+
+TEST_F(SQLiteDatabaseTest, ALevelResultSaveIsAllOrNothing) {
+  // The atoms cannot be written: the level row of the same save must not stay.
+  DatabaseReader reader(dir.databaseFile());
+  ASSERT_TRUE(reader.run("CREATE TRIGGER refuse_atoms BEFORE INSERT ON var WHEN NEW.name = 'atoms' "
+                         "BEGIN SELECT RAISE(ABORT, 'atoms are read-only'); END;"));
+  LogRecorder log;
+  store->SaveLevelResultAsync("3.1", "easy", 40, 3, 0, 999, true);
+  store->WaitForPendingSaves();
+  EXPECT_TRUE(levelRow("3.1", "easy").empty());
+  EXPECT_FALSE(store->VarExist("level_3.1_unseen"));
+  EXPECT_EQ(store->GetVarAsInt("atoms", 0), 300);
+  EXPECT_TRUE(log.containsPrefix("Level result of 3.1 (easy) could not be saved after a retry"));
+}
+
+TEST_F(SQLiteDatabaseTest, ResetWaitsForTheSavesAlreadyQueued) {
+  for (int level = 1; level <= 30; ++level)
+    store->SaveLevelResultAsync(string_format("5.%d", level), "medium", level, 3, 0, 700, true);
+  store->Reset();
+  store->WaitForPendingSaves();
+  DatabaseReader reader(dir.databaseFile());
+  EXPECT_EQ(reader.rows("SELECT COUNT(*) FROM level")[0][0], "0");
+  EXPECT_FALSE(store->VarExist("level_unseen_count"));
+  EXPECT_FALSE(store->VarExist("level_5.30_unseen"));
+  EXPECT_EQ(store->GetVarAsInt("atoms", 0), 300);
+}
+
+TEST(SQLiteDatabaseFailure, EachKindOfFailureIsLoggedOncePerConnection) {
+  ScratchDataDirectory dir;
+  { std::ofstream(dir.databaseFile(), std::ios::binary) << std::string(4096, 'x'); }
+  LogRecorder log;
+  SQLiteDatabase store;
+  store.Init();
+  for (int i = 0; i < 7; ++i) store.GetVarAsBool("music_on", true);
+  const std::vector<std::string> all = log.lines();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Error in GetVar: 'file is not a database'"), 1);
 }
 
 // ---- failures ---------------------------------------------------------------

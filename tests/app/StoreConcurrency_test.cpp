@@ -53,11 +53,33 @@ TEST(StoreConcurrency, LevelSavesRaceSettingsWrites) {
   ASSERT_EQ(best.size(), 1u);
   EXPECT_EQ(best[0], (std::vector<std::string>{"3", std::to_string(kRepeats - 1)}));
 
-  const int atoms = store.GetVarAsInt("atoms", 0);
-  EXPECT_TRUE(atoms == 500 || (atoms > 300 && atoms <= 300 + kLevels)) << atoms;
+  // Saves land in the order they were made, each whole: the last one's atoms,
+  // and one unseen increment for each even level, none lost.
+  EXPECT_EQ(store.GetVarAsInt("atoms", 0), 500);
+  EXPECT_EQ(store.GetVarAsInt("level_unseen_count", 0), kLevels / 2);
   EXPECT_NEAR(store.GetVarAsFloat("music_volume", -1.0f), static_cast<float>(kWrites - 1) / kWrites, 1e-6);
   EXPECT_FALSE(store.GetVarAsBool("sound_on", true));
   EXPECT_EQ(store.GetVar("game_speed", ""), "1.4");
+}
+
+// Many first-time unseen completions at once, from several threads: every one
+// raises the counter exactly once.
+TEST(StoreConcurrency, UnseenCountersAreNeverLost) {
+  ScratchDataDirectory dir;
+  SQLiteDatabase store;
+  store.Init();
+  ASSERT_TRUE(store.isOpen());
+  constexpr int kThreads = 4, kLevelsEach = 6;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&store, t] {
+      for (int level = 1; level <= kLevelsEach; ++level)
+        store.SaveLevelResultAsync(string_format("%d.%d", t + 1, level), "easy", 10, 3, 0, 300, true);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  store.WaitForPendingSaves();
+  EXPECT_EQ(store.GetVarAsInt("level_unseen_count", 0), kThreads * kLevelsEach);
 }
 
 }  // namespace

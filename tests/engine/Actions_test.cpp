@@ -20,8 +20,7 @@ using ActionsTest = enginetest::EngineFixture;
 // ---- exact timing ----------------------------------------------------------
 
 TEST_F(ActionsTest, CallBackAfterHalfSecondFadeFiresOnFrameThirty) {
-  // Once through the action manager alone (double dt) and once through the
-  // director, whose scheduler hands the actions a float dt.
+  // Once through the action manager alone and once through the director's frame.
   for (bool throughDirector : {false, true}) {
     SCOPED_TRACE(throughDirector ? "director" : "action manager");
     resetEngine();
@@ -163,6 +162,46 @@ TEST_F(ActionsTest, InstantsInASequenceFireInOrderInTheFrameTheirTurnComes) {
   EXPECT_EQ(journal.size(), 3u);
   stepActions(1);  // the delay began with frame 1, so it ends with frame 3
   EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+// What must still happen when a node goes has to come before its removal in
+// the sequence: removing the node (with clean-up, the default) ends the rest.
+// (Without clean-up: ActionManagerTest.RemoveSelfWithAndWithoutCleanup.)
+TEST_F(ActionsTest, RemovingTheNodeFromInsideItsOwnSequenceStopsTheRest) {
+  enum class Removal { RemoveSelf, CallBackRemoves, CallBackFirstThenRemoveSelf };
+  const struct {
+    const char* what;
+    Removal removal;
+    bool laterRuns;
+  } cases[] = {
+      {"RemoveSelf, then a call-back", Removal::RemoveSelf, false},
+      {"a call-back that removes the node, then another", Removal::CallBackRemoves, false},
+      {"the safe idiom: the call-back, then RemoveSelf", Removal::CallBackFirstThenRemoveSelf, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetEngine();
+    Node* node = addNode();
+    node->retain();  // to look at it after its parent let go
+    int later = 0;
+    CallFunc* laterStep = CallFunc::create([&later] { ++later; });
+    FiniteTimeAction* removal = nullptr;
+    switch (c.removal) {
+      case Removal::RemoveSelf: removal = RemoveSelf::create(); break;
+      case Removal::CallBackRemoves: removal = CallFunc::create([node] { node->removeFromParent(); }); break;
+      case Removal::CallBackFirstThenRemoveSelf: removal = RemoveSelf::create(); break;
+    }
+    if (c.removal == Removal::CallBackFirstThenRemoveSelf) {
+      node->runAction(Sequence::create({DelayTime::create(0.1), laterStep, removal, FadeOut::create(0.1)}));
+    } else {
+      node->runAction(Sequence::create({DelayTime::create(0.1), removal, laterStep, FadeOut::create(0.1)}));
+    }
+    tickFrames(30);
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(later, c.laterRuns ? 1 : 0);
+    EXPECT_EQ(node->getOpacity(), 255) << "nothing after the removal ran";
+    node->release();
+  }
 }
 
 TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestAction) {

@@ -1,5 +1,7 @@
 #include "engine/AudioEngine.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -118,6 +120,19 @@ TEST_F(AudioEngineTest, UnplayableEffectsLogOnceAndPlayNothing) {
   audio.unloadEffect("Audio/missing.wav");
   ASSERT_TRUE(writeTone(dir.file("Audio/missing.wav"), 0.1, 1, kWav));
   EXPECT_NE(audio.playEffect("Audio/missing.wav"), 0u);
+}
+
+TEST_F(AudioEngineTest, AFifoAmongTheSoundsIsRefusedWithoutBlocking) {
+  audio.init(false);
+  const std::string fifo = dir.file("Audio/pipe.wav");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  LogCapture log;
+  EXPECT_TRUE(enginetest::returnsWithoutAWriter(fifo, [&] { audio.preloadEffect("Audio/pipe.wav"); }))
+      << "the open waited for a writer";
+  EXPECT_FALSE(audio.isEffectPreloaded("Audio/pipe.wav"));
+  EXPECT_EQ(log.countContaining("not a regular file"), 1u);
+  EXPECT_TRUE(enginetest::returnsWithoutAWriter(fifo, [&] { audio.playBackgroundMusic("Audio/pipe.wav"); }));
+  EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
 TEST_F(AudioEngineTest, SilentMusicFollowsPlayPauseResumeStop) {

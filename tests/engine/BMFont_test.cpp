@@ -91,6 +91,35 @@ TEST(BMFontParse, UnreadableFilesGiveNullAndALogLineWithTheLine) {
   }
 }
 
+TEST(BMFontParse, MetricsBeyondWhatAPageHoldsAreRefused) {
+  const struct {
+    const char* name;
+    const char* line;  // appended to the good fixture as its line 10
+    const char* said;
+  } cases[] = {
+      {"line height", "common lineHeight=1500000000 base=12", "\"lineHeight\" 1500000000 is out of range"},
+      {"advance", "char id=67 x=0 y=0 width=8 height=12 xadvance=8193 page=0", "\"xadvance\" 8193 is out of range"},
+      {"offset", "char id=67 x=0 y=0 width=8 height=12 xoffset=-2147483648 page=0", "\"xoffset\" -2147483648"},
+      {"width", "char id=67 x=0 y=0 width=100000 height=12 page=0", "\"width\" 100000"},
+      {"kerning", "kerning first=65 second=65 amount=-9000", "\"amount\" -9000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    enginetest::LogCapture log;
+    EXPECT_EQ(BMFontConfiguration::parse(rendertest::fixtureFontText() + c.line + "\n", "/fonts/big.fnt"), nullptr);
+    EXPECT_EQ(log.countContaining("/fonts/big.fnt:10: " + std::string(c.said), engine::LogLevel::Warning), 1u)
+        << (log.lines().empty() ? "" : log.lines()[0]);
+  }
+  // The edges of the range are fine.
+  auto edges = BMFontConfiguration::parse(rendertest::fixtureFontText() +
+                                              "char id=67 x=8192 y=0 width=8192 height=8192 xoffset=-8192 "
+                                              "xadvance=8192 page=0\nkerning first=67 second=65 amount=-8192\n",
+                                          "/fonts/edges.fnt");
+  ASSERT_NE(edges, nullptr);
+  EXPECT_EQ(edges->glyph('C')->xAdvance, 8192);
+  EXPECT_EQ(edges->kerning('C', 'A'), -8192);
+}
+
 class BMFontFiles : public rendertest::RenderTest {};
 
 TEST_F(BMFontFiles, LoadsOnceAndChecksPages) {
@@ -110,6 +139,11 @@ TEST_F(BMFontFiles, MissingFileOrPageGivesNullAndNamesIt) {
   scratch_.write("lonely.fnt", rendertest::fixtureFontText("lost_0.png"));
   EXPECT_EQ(BMFontConfiguration::cached(scratch_.file("lonely.fnt")), nullptr);
   EXPECT_EQ(log.countContaining("lost_0.png"), 1u);
+  // Each label asks again; the same failure is not logged again.
+  EXPECT_EQ(BMFontConfiguration::cached(scratch_.file("absent.fnt")), nullptr);
+  EXPECT_EQ(BMFontConfiguration::cached(scratch_.file("lonely.fnt")), nullptr);
+  EXPECT_EQ(log.countContaining("absent.fnt", engine::LogLevel::Warning), 1u);
+  EXPECT_EQ(log.countContaining("lost_0.png", engine::LogLevel::Warning), 1u);
   // Nothing broken is kept: once the page is there the font loads.
   solidPng("lost_0.png", 64, 16, {255, 255, 255, 255});
   EXPECT_NE(BMFontConfiguration::cached(scratch_.file("lonely.fnt")), nullptr);

@@ -22,4 +22,24 @@ TEST(ClockTest, HostSourcesReplaceTheSystemClocksUntilCleared) {
   EXPECT_NEAR(cpu, static_cast<double>(std::clock()) / CLOCKS_PER_SEC, 0.5);
 }
 
+TEST(ClockTest, TheProcessorClockReadsInWholeMilliseconds) {
+  uint64_t frame = 0;
+  engine::setProcessorClockSource([&] { return static_cast<double>(frame) * (1.0 / 60); });
+  const struct {
+    uint64_t frame;
+    int64_t milliseconds;
+  } cases[] = {{0, 0}, {1, 16}, {2, 33}, {60, 1000}, {61, 1016}, {216000, 3600000},
+               // Beyond 2^31 ms (about 25 days of frames): no wrap.
+               {200000000, 3333333333}};
+  for (const auto& c : cases) {
+    frame = c.frame;
+    EXPECT_EQ(engine::processorClockMilliseconds(), c.milliseconds) << "frame " << c.frame;
+  }
+  engine::setProcessorClockSource(nullptr);
+  const int64_t before = static_cast<int64_t>(std::clock()) * 1000 / CLOCKS_PER_SEC;
+  const int64_t reading = engine::processorClockMilliseconds();
+  EXPECT_GE(reading, before);
+  EXPECT_LE(reading, before + 500);
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 #include "engine/Dialogs.h"
 
-#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -8,7 +7,6 @@
 #include "TestFiles.h"
 #include "engine/HeadlessDialogBackend.h"
 #include "engine/NotificationCenter.h"
-#include "engine/SdlDialogBackend.h"
 
 using engine::NotificationCenter;
 using enginetest::LogCapture;
@@ -34,13 +32,6 @@ class DialogsTest : public testing::Test {
   void showResetDialog() {
     engine::showConfirmDialog("Resetting game data will lose all game progress. Are you sure?",
                               "Reset Game Data?", kYes, kNo);
-  }
-
-  bool waitForQueuedPost() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (centre.queuedCount() == 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return centre.queuedCount() > 0;
   }
 
   NotificationCenter& centre = NotificationCenter::shared();
@@ -83,48 +74,6 @@ TEST_F(DialogsTest, HeadlessMessageBoxIsLogged) {
   EXPECT_EQ(headless->lastMessageText(), "Failed to load level");
   EXPECT_EQ(headless->lastMessageTitle(), "Error");
   EXPECT_EQ(log.countContaining("Failed to load level"), 1u);
-}
-
-// The SDL confirmation answers from its own thread: the answer must wait in
-// the notification queue until the engine thread delivers it.
-TEST_F(DialogsTest, SdlConfirmationAnswersThroughTheEngineThreadQueue) {
-  const struct {
-    const char* what;
-    int result;
-    int button;
-    const char* expected;
-  } cases[] = {
-      {"yes pressed", 0, 1, kYes},
-      {"no pressed", 0, 0, kNo},
-      {"closed without a button", 0, -1, kNo},
-      {"no display", -1, -1, kNo},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    answers.clear();
-    std::thread::id shownOn;
-    std::vector<std::string> buttons;
-    std::string title;
-    auto sdl = std::make_shared<engine::SdlDialogBackend>(
-        nullptr, [&](const SDL_MessageBoxData& data, int* button) {
-          shownOn = std::this_thread::get_id();
-          title = data.title;
-          for (int i = 0; i < data.numbuttons; ++i) buttons.push_back(data.buttons[i].text);
-          *button = c.button;
-          return c.result;
-        });
-    engine::setDialogBackend(sdl);
-    showResetDialog();
-
-    ASSERT_TRUE(waitForQueuedPost());
-    EXPECT_TRUE(answers.empty());
-    EXPECT_NE(shownOn, std::this_thread::get_id());
-    EXPECT_EQ(title, "Reset Game Data?");
-    EXPECT_EQ(buttons.size(), 2u);
-    centre.deliverQueued();
-    EXPECT_EQ(answers, std::vector<std::string>{c.expected});
-    EXPECT_EQ(centre.queuedCount(), 0u);
-  }
 }
 
 }  // namespace

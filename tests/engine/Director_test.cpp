@@ -3,12 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/Actions.h"
+#include "engine/Clock.h"
+#include "engine/Dialogs.h"
+#include "engine/HeadlessDialogBackend.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/Layer.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TransitionFade.h"
+#include "engine/Urls.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -152,8 +162,8 @@ TEST_P(DirectorFadeTest, FadeRunsBothScenesTakesNoInputAndEndsOnTime) {
   first->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothForms, DirectorFadeTest, ::testing::Bool(), [](const auto& info) {
-  return std::string(info.param ? "TransitionHandedToReplaceScene" : "ReplaceSceneWithFade");
+INSTANTIATE_TEST_SUITE_P(BothForms, DirectorFadeTest, ::testing::Bool(), [](const auto& testCase) {
+  return std::string(testCase.param ? "TransitionHandedToReplaceScene" : "ReplaceSceneWithFade");
 });
 
 TEST_F(DirectorTest, PauseStopsUpdatesAndActionsButNotDrawingOrTouches) {
@@ -199,6 +209,77 @@ TEST_F(DirectorTest, EndReleasesTheRunningSceneEvenMidFade) {
   EXPECT_TRUE(firstDestroyed);
   EXPECT_TRUE(secondDestroyed);
   EXPECT_TRUE(Director::shared().touchDispatcher().isDispatchEvents());
+}
+
+// Records where it stood each time its per-frame update ran.
+class UpdateWatcher : public engine::Node {
+ public:
+  static UpdateWatcher* make() { return engine::autoreleased(new UpdateWatcher()); }
+  void onEnter() override {
+    Node::onEnter();
+    scheduleUpdate();
+  }
+  void update(float) override { seenX.push_back(getPosition().x); }
+  std::vector<float> seenX;
+};
+
+TEST_F(DirectorTest, TickRunsThisFramesActionsBeforeTheUpdatesAndTheSchedulerRunsNoActions) {
+  UpdateWatcher* node = UpdateWatcher::make();
+  scene()->addChild(node);
+  node->runAction(engine::MoveBy::create(1, engine::Vec2(60, 0)));
+  tickFrames(2);
+  const float x = node->getPosition().x;
+  EXPECT_GT(x, 0);
+  ASSERT_EQ(node->seenX.size(), 2u);
+  EXPECT_EQ(node->seenX.back(), x) << "the update sees the move of its own frame";
+
+  // Actions belong to the director's frame, not to the scheduler.
+  engine::Scheduler::shared().update(kFrame);
+  EXPECT_EQ(node->seenX.size(), 3u);
+  EXPECT_EQ(node->getPosition().x, x);
+}
+
+// A handler that counts what reaches it.
+struct InputCounter : engine::TargetedTouchDelegate, engine::KeypadDelegate {
+  bool touchBegan(engine::Touch*) override {
+    ++touches;
+    return true;
+  }
+  void keyBackClicked() override { ++backs; }
+  int touches = 0, backs = 0;
+};
+
+TEST_F(DirectorTest, TheOneResetClearsInputAndPutsBackTheHeadlessServices) {
+  Director& director = Director::shared();
+  InputCounter counter;
+  director.touchDispatcher().addTargetedDelegate(&counter, 0, true);
+  director.keypadDispatcher().addDelegate(&counter);
+  director.touchDispatcher().touchesBegan({{3, engine::Vec2(10, 10)}});
+  ASSERT_EQ(counter.touches, 1);
+  auto windowDialogs = std::make_shared<engine::HeadlessDialogBackend>();
+  engine::setDialogBackend(windowDialogs);
+  int opened = 0;
+  engine::setURLOpener([&opened](const std::string&) { return ++opened > 0; });
+  engine::setWallClockSource([] { return 42.0; });
+  engine::setProcessorClockSource([] { return 42.0; });
+  director.pause();
+  tickFrames(3);
+
+  director.reset();
+
+  EXPECT_EQ(director.touchDispatcher().activeTouchCount(), 0u);
+  EXPECT_FALSE(director.touchDispatcher().hasDelegate(&counter));
+  tap();
+  EXPECT_FALSE(director.keypadDispatcher().dispatchBack());
+  EXPECT_EQ(counter.touches, 1);
+  EXPECT_EQ(counter.backs, 0);
+  EXPECT_NE(engine::dialogBackend(), windowDialogs);
+  engine::openURL("https://example.org/");
+  EXPECT_EQ(opened, 0);
+  EXPECT_NE(engine::wallClockSeconds(), 42.0);
+  EXPECT_NE(engine::processorClockSeconds(), 42.0);
+  EXPECT_FALSE(director.isPaused());
+  EXPECT_EQ(director.frameCount(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/FileUtils.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,23 @@ TEST_F(FileUtilsTest, FailedReadsReturnFalseAndLogTheName) {
     EXPECT_FALSE(files.isFileExist(path));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find(path), std::string::npos);
+  }
+}
+
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndAFifoDoesNotBlock) {
+  const std::string fifo = dir.file("Fonts/1.fnt");
+  std::filesystem::create_directories(dir.file("Fonts"));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    std::string out = "stale", error;
+    bool read = true;
+    EXPECT_TRUE(enginetest::returnsWithoutAWriter(fifo, [&] { read = files.readFile(path, out, error); }))
+        << "the open waited for a writer";
+    EXPECT_FALSE(read);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(error, "not a regular file");
   }
 }
 

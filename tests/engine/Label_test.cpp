@@ -94,6 +94,22 @@ TEST_F(LabelTest, SetStringRebuildsTheQuadsAndTheSize) {
   EXPECT_EQ(label->glyphQuadCount(), 0u);
 }
 
+TEST_F(LabelTest, ALongTextOfWideCharactersLaysOutWithoutOverflow) {
+  // Each "W" advances the pen by the most a font may: 300,000 of them take
+  // 2.46 billion pixels, beyond the range of int.
+  const std::string wide = scratch_.write(
+      "wide.fnt", rendertest::fixtureFontText() + "char id=87 x=0 y=0 width=8 height=12 xadvance=8192 page=0\n");
+  LabelBMFont* label = LabelBMFont::create(std::string(300000, 'W') + "\nW", wide, TextAlignment::Right);
+  ASSERT_NE(label, nullptr);
+  const double width = 300000.0 * 8192;
+  EXPECT_FLOAT_EQ(label->getContentSize().width, static_cast<float>(width));
+  EXPECT_FLOAT_EQ(label->getContentSize().height, 32);
+  ASSERT_EQ(label->glyphQuadCount(), 300001u);
+  // The last glyph of the long line, and the one of the short line moved right by the spare width.
+  EXPECT_FLOAT_EQ(label->glyphQuadRect(299999).origin.x, static_cast<float>(299999.0 * 8192));
+  EXPECT_FLOAT_EQ(label->glyphQuadRect(300000).origin.x, static_cast<float>(width - 8192));
+}
+
 TEST_F(LabelTest, MissingFontGivesNull) {
   enginetest::LogCapture log;
   EXPECT_EQ(LabelBMFont::create("A", scratch_.file("nope.fnt")), nullptr);

@@ -6,6 +6,7 @@
 
 #include "engine/Actions.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/TestFiles.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -95,6 +96,22 @@ TEST_F(NodeTest, ChildrenAreFoundByTagAndRemovedWithOrWithoutCleanup) {
   EXPECT_EQ(grandchild->numberOfRunningActions(), 0u) << "clean-up reaches every descendant";
   grandchild->release();
   EXPECT_EQ(parent->getChildByTag(8), nullptr);
+}
+
+// A screen adds what its factories return; one that failed gives null.
+TEST_F(NodeTest, ANullChildIsLoggedAsAWarningAndSkipped) {
+  Node* parent = addNode();
+  Node* kept = Node::create();
+  parent->addChild(kept, 0, 7);
+  enginetest::LogCapture log;
+  parent->addChild(nullptr);
+  parent->addChild(nullptr, 3);
+  parent->addChild(nullptr, 3, 9);
+  EXPECT_EQ(log.countContaining("null child", engine::LogLevel::Warning), 3u);
+  EXPECT_EQ(log.countContaining("tag 9, z 3", engine::LogLevel::Warning), 1u);
+  ASSERT_EQ(parent->getChildren().size(), 1u);
+  EXPECT_EQ(parent->getChildByTag(7), kept);
+  tickFrames();
 }
 
 TEST_F(NodeTest, AutoreleasedNodesLiveUntilTheEndOfTheFrameUnlessRetained) {

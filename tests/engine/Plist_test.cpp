@@ -90,6 +90,41 @@ TEST(PlistTest, ReadsNestedValuesInDocumentOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"2=Nebula", "1=First Light", "10=<unfinished>", "mixed="}));
 }
 
+TEST(PlistTest, ALargeDictionaryKeepsOrderAndFindsEveryKey) {
+  // 40,000 keys, every tenth written twice further down: first position, last value.
+  constexpr int kKeys = 40000;
+  std::string xml = "<plist><dict>\n";
+  for (int i = 0; i < kKeys; ++i)
+    xml += "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>\n";
+  for (int i = 0; i < kKeys; i += 10)
+    xml += "<key>k" + std::to_string(i) + "</key><string>again " + std::to_string(i) + "</string>\n";
+  xml += "</dict></plist>\n";
+  const PlistValue root = engine::parsePlistText(xml, "many.plist");
+  ASSERT_EQ(root.size(), static_cast<size_t>(kKeys));
+  const std::vector<std::string> keys = root.keys();
+  for (int i = 0; i < kKeys; ++i) {
+    ASSERT_EQ(keys[i], "k" + std::to_string(i));
+    const PlistValue& value = root["k" + std::to_string(i)];
+    if (i % 10 == 0) {
+      ASSERT_EQ(value.asString(), "again " + std::to_string(i));
+    } else {
+      ASSERT_EQ(value.asInt(), i);
+    }
+  }
+  EXPECT_FALSE(root.has("k40000"));
+  EXPECT_TRUE(root["k40000"].isNull());
+
+  // A copy looks up in its own entries; setting an existing key keeps its place.
+  PlistValue copy = root;
+  copy.set("k5", PlistValue::string("changed"));
+  copy.set("new", PlistValue::integer(1));
+  EXPECT_EQ(copy["k5"].asString(), "changed");
+  EXPECT_EQ(root["k5"].asInt(), 5);
+  EXPECT_EQ(copy.keys()[5], "k5");
+  EXPECT_EQ(copy.keys().back(), "new");
+  EXPECT_EQ(copy.size(), static_cast<size_t>(kKeys) + 1);
+}
+
 TEST(PlistTest, ConvertsBetweenTypes) {
   struct Case {
     PlistValue value;

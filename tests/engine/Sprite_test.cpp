@@ -45,6 +45,7 @@ TEST_F(SpriteTest, MissingOrBrokenPictureGivesNullAndNamesTheFile) {
 // The game's sprite classes derive from Sprite and initialise themselves.
 class DerivedSprite : public Sprite {
  public:
+  using Sprite::initWithFile;
   bool initWithFile(const std::string& name) override {
     initCalls++;
     return Sprite::initWithFile(name);

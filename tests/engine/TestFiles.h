@@ -1,8 +1,15 @@
 #pragma once
 // Helpers for the engine tests: a scratch folder that removes itself, and a
 // capture of the engine log.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -43,13 +50,33 @@ class ScratchDirectory {
   std::string path_;
 };
 
+// Runs `read`, which opens the FIFO `fifo`, on a thread of its own. True when
+// it returns within `seconds` without a writer; otherwise the FIFO is opened
+// for writing so the stuck open returns, and the answer is false.
+inline bool returnsWithoutAWriter(const std::string& fifo, const std::function<void()>& read, int seconds = 5) {
+  std::promise<void> done;
+  std::future<void> finished = done.get_future();
+  std::thread reader([&] {
+    read();
+    done.set_value();
+  });
+  const bool returned = finished.wait_for(std::chrono::seconds(seconds)) == std::future_status::ready;
+  if (!returned) {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    if (fd >= 0) ::close(fd);
+  }
+  reader.join();
+  return returned;
+}
+
 // Collects every log message while it lives, from any thread.
 class LogCapture {
  public:
   LogCapture() {
-    engine::setLogSink([this](engine::LogLevel, const std::string& message) {
+    engine::setLogSink([this](engine::LogLevel level, const std::string& message) {
       std::lock_guard<std::mutex> lock(mutex_);
       lines_.push_back(message);
+      levels_.push_back(level);
     });
   }
   ~LogCapture() { engine::setLogSink(nullptr); }
@@ -61,20 +88,26 @@ class LogCapture {
     return lines_;
   }
   size_t countContaining(const std::string& fragment) const {
+    return countContaining(fragment, engine::LogLevel::Debug);
+  }
+  // Only the messages logged at `atLeast` or above, e.g. failures at Warning.
+  size_t countContaining(const std::string& fragment, engine::LogLevel atLeast) const {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t n = 0;
-    for (const std::string& line : lines_)
-      if (line.find(fragment) != std::string::npos) ++n;
+    for (size_t i = 0; i < lines_.size(); ++i)
+      if (levels_[i] >= atLeast && lines_[i].find(fragment) != std::string::npos) ++n;
     return n;
   }
   void clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.clear();
+    levels_.clear();
   }
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
+  std::vector<engine::LogLevel> levels_;
 };
 
 }  // namespace enginetest

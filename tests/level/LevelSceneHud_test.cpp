@@ -35,7 +35,6 @@ class LevelHudTest : public LevelFixture {
   void SetUp() override {
     LevelFixture::SetUp();
     dialogs_ = std::make_shared<engine::HeadlessDialogBackend>();
-    engine::setDialogBackend(dialogs_);
     writeLevel("Adventures/1/1.1", kLevel);
     writeLevel("Adventures/1/1.2", kLevel);
     writeLevel("Adventures/2/4.1", kLevel);
@@ -45,6 +44,8 @@ class LevelHudTest : public LevelFixture {
   LevelScene* start(const std::string& path = "Adventures/1/1.1") {
     engine::Director::shared().resume();
     resetEngine();
+    // The engine reset puts back the default dialogs; watch the ones shown from here on.
+    engine::setDialogBackend(dialogs_);
     layer_ = startLevel(path);
     return layer_;
   }

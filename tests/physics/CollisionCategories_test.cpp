@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                  b2_staticBody, false},
         MaskCase{"TouchesAnOpenExitDoor", kMaskPlayer, kCategoryDoor, kMaskOpenDoor,
                  b2_staticBody, true}),
-    [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<MaskCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST(CollisionCategories, AnOpenExitDoorLetsEnemiesAndDiscsThrough) {
   EXPECT_FALSE(touches(kCategoryEnemy, kMaskEnemy, b2_dynamicBody, kCategoryDoor, kMaskOpenDoor,

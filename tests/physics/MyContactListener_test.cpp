@@ -192,8 +192,8 @@ TEST_P(VetoForOneStep, DisablesTheResponseForThatStepOnlyAndAsksBothSidesEachSte
 
 INSTANTIATE_TEST_SUITE_P(EitherSide, VetoForOneStep,
                          ::testing::Values(VetoCase{"wall", true}, VetoCase{"ball", false}),
-                         [](const ::testing::TestParamInfo<VetoCase>& info) {
-                           return std::string(info.param.label) + "Vetoes";
+                         [](const ::testing::TestParamInfo<VetoCase>& testCase) {
+                           return std::string(testCase.param.label) + "Vetoes";
                          });
 
 TEST_F(ContactDispatch, AKeptVetoLetsTheBallPassThroughTheWall) {

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SightCase{"EnemyIgnored", Obstacle::Enemy, true, kTagPlayer},
                       SightCase{"EnemyNotIgnored", Obstacle::Enemy, false, kTagEnemy},
                       SightCase{"BodyWithoutSprite", Obstacle::BodyWithoutSprite, true, 0}),
-    [](const ::testing::TestParamInfo<SightCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<SightCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(SightLine, StartsIgnoringEnemiesWithNothingHit) {
   RayCastClosestCallback callback;

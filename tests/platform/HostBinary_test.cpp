@@ -274,3 +274,146 @@ TEST_F(HostBinary, AWindowSessionRunsItsFramesToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostBinary, ARefusedStartLeavesEveryFileAsItWas) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // besides --record keep.txt
+    std::string keptPath;           // the record file, and the file that must survive
+    const char* said;
+  };
+  const std::string keep = scratch.file("keep.txt");
+  const std::string game = scratch.file("data/game.db");
+  const Case cases[] = {
+      {"a data folder that is a file", {"--data-dir", "/etc/passwd"}, keep, "cannot create the data folder /etc/passwd"},
+      {"a log in a missing folder", {"--log", "/nonexistent/dir/x.log"}, keep, "cannot write the log file"},
+      {"the record is the script", {"--script", keep}, keep, "is the input script (--script)"},
+      {"the record is the log", {"--log", keep}, keep, "is the log file (--log)"},
+      {"the record is the database", {}, game, "is the game's database"},
+  };
+  for (const Case& c : cases) {
+    const std::string notes = "# notes the player keeps\n";
+    scratch.write("keep.txt", notes);
+    scratch.write("data/game.db", notes);
+    std::vector<std::string> args = baseArgs();
+    args.push_back("--record");
+    args.push_back(c.keptPath);
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const HostExit exit = runHostBinary(args, scratch.path());
+    EXPECT_EQ(exit.status, 2) << c.name << "\n" << exit.err;
+    EXPECT_EQ(exit.errLines().size(), 1u) << c.name << "\n" << exit.err;
+    EXPECT_TRUE(contains(exit.err, c.said)) << c.name << ": " << c.said << " in\n" << exit.err;
+    EXPECT_EQ(hosttest::slurp(keep), notes) << c.name;
+    EXPECT_EQ(hosttest::slurp(game), notes) << c.name;
+  }
+  // A check that fails after the folders are made takes back what the host made, and only that.
+  std::vector<std::string> args = baseArgs("new/data");
+  for (const char* extra : {"--log", "/nonexistent/dir/x.log"}) args.push_back(extra);
+  const HostExit exit = runHostBinary(args, scratch.path());
+  EXPECT_EQ(exit.status, 2) << exit.err;
+  EXPECT_FALSE(fs::exists(scratch.file("new"))) << "the data folder made for the run";
+  EXPECT_TRUE(fs::exists(scratch.file("data/game.db")));
+}
+
+TEST_F(HostBinary, ScriptsAreReadWithinBounds) {
+  const std::string huge(10u << 20, 'z');
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"an endless stream", "/dev/zero", "longer than 16 MiB"},
+      {"a frame past the last", script("far.txt", "18446744073709551615 back\n"), "line 1: bad frame"},
+      {"a huge token", script("huge.txt", "1 " + huge + "\n"), "unknown event 'zzzz"},
+      {"binary garbage", script("binary.txt", std::string("1 \x1b[2J\x07\xff\n", 9)), "unknown event '\\x1b[2J\\x07\\xff'"},
+  };
+  for (const Case& c : cases) {
+    const HostExit exit = runHostBinary({"--headless", "--resources", resources(), "--data-dir", scratch.file("d"),
+                                         "--script", c.script},
+                                        scratch.path());
+    EXPECT_EQ(exit.status, 2) << c.name;
+    ASSERT_EQ(exit.errLines().size(), 1u) << c.name;
+    const std::string line = exit.errLines()[0];
+    EXPECT_TRUE(contains(line, c.said)) << c.name << ": " << c.said << " in\n" << line.substr(0, 400);
+    EXPECT_LT(line.size(), 400u) << c.name;
+    for (char ch : line) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << c.name << ": byte " << int(ch) << " on the terminal";
+  }
+}
+
+TEST_F(HostBinary, AWindowSessionEndsAtItsLastFrameInTheBackgroundToo) {
+  const HostExit exit = runHostBinary({"--data-dir", scratch.file("data"), "--resources", resources(), "--device",
+                                       "phone", "--frames", "20", "--script", script("bg.txt", "5 background\n")},
+                                      scratch.path());
+  EXPECT_EQ(exit.status, 0) << exit.err;
+  EXPECT_TRUE(contains(exit.err, "EngineTestScene: background")) << exit.err;
+  EXPECT_TRUE(contains(exit.err, "Host: stopped at frame 20: the last frame (--frames) passed in the background"))
+      << exit.err;
+}
+
+// The scene logs both clocks when its button fires (frame 72 here).
+TEST_F(HostBinary, UnderAFixedStepTheClocksAreFrameClocksInAWindowToo) {
+  const std::string tap = script("tap.txt", "70 down 768 320\n72 up 768 320\n");
+  const std::string window = std::string("--size=960x640");
+  const std::vector<std::vector<std::string>> runs = {
+      {"--headless"},
+      {window, "--fixed-step"},
+  };
+  // 2025-01-01 00:00:00 UTC plus 71 steps of 1/60 s.
+  const std::string expected = "button pressed (1) at wall clock 1735689601.183, processor clock 1183 ms";
+  for (const std::vector<std::string>& run : runs) {
+    std::vector<std::string> args = {"--data-dir", scratch.file("data"), "--resources", resources(),
+                                     "--frames",   "80",                 "--script",    tap};
+    args.insert(args.end(), run.begin(), run.end());
+    const HostExit exit = runHostBinary(args, scratch.path());
+    EXPECT_EQ(exit.status, 0) << run.back() << "\n" << exit.err;
+    EXPECT_TRUE(contains(exit.err, expected)) << run.back() << "\n" << exit.err;
+  }
+}
+
+TEST_F(HostBinary, ADataFolderThatCannotBeWritten) {
+  if (!hosttest::canRunUnprivileged()) GTEST_SKIP() << "runs as root without setpriv";
+  // The unprivileged run reads the scratch folder; only what a case makes read-only is so.
+  fs::permissions(scratch.path(), fs::perms::all);
+  fs::create_directories(scratch.file("locked"));
+  fs::create_directories(scratch.file("open"));
+  const std::string database = scratch.write("open/game.db", "");
+  fs::permissions(scratch.file("locked"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(scratch.file("open"), fs::perms::all);
+  fs::permissions(database, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  const HostExit locked = runHostBinary({"--headless", "--resources", resources(), "--data-dir",
+                                         scratch.file("locked"), "--frames", "3"},
+                                        scratch.path(), HALCYRA_HOST_BINARY, true);
+  EXPECT_EQ(locked.status, 2) << locked.err;
+  EXPECT_TRUE(contains(locked.err, "halcyra: cannot write the data folder " + scratch.file("locked"))) << locked.err;
+  EXPECT_FALSE(contains(locked.err, "EngineTestScene: running")) << "nothing starts";
+
+  const HostExit readOnly = runHostBinary({"--headless", "--resources", resources(), "--data-dir",
+                                           scratch.file("open"), "--frames", "3"},
+                                          scratch.path(), HALCYRA_HOST_BINARY, true);
+  EXPECT_EQ(readOnly.status, 0) << readOnly.err;
+  EXPECT_TRUE(contains(readOnly.err, "[warning] Host: the database " + database +
+                                         " cannot be written (Permission denied): progress and settings will "
+                                         "not be saved"))
+      << readOnly.err;
+}
+
+TEST(HostBinaryGame, RefusesAResourcesFolderWithoutTheGamesPictures) {
+  enginetest::ScratchDirectory scratch;
+  scratch.write("elsewhere/IPhone/galaxy2.png", "");
+  const HostExit exit = runHostBinary({"--headless", "--resources", scratch.file("elsewhere"), "--data-dir",
+                                       scratch.file("data"), "--frames", "3"},
+                                      scratch.path(), HALCYRA_GAME_BINARY);
+  EXPECT_EQ(exit.status, 2) << exit.err;
+  ASSERT_EQ(exit.errLines().size(), 1u) << exit.err;
+  EXPECT_TRUE(contains(exit.err, "halcyra: the resources folder " + scratch.file("elsewhere") +
+                                     " lacks the game's file IPhone/tolbit.png (--resources)"))
+      << exit.err;
+  EXPECT_FALSE(fs::exists(scratch.file("data"))) << "nothing starts";
+}
+
+}  // namespace

@@ -101,6 +101,8 @@ TEST(HostOptions, BadFlagsGiveOneLineNamingTheProblem) {
       {{"--frames", "0"}, "--frames 0"},
       {{"--frames", "ten"}, "--frames ten"},
       {{"--frames", "+5"}, "--frames +5"},
+      {{"--frames", "1000000000001"}, "--frames 1000000000001: expected a whole number of frames from 1 to 1000000000000"},
+      {{"--screenshot", "18446744073709551615:a.png"}, "FRAME from 1 (the first frame) to 1000000000000"},
       {{"--seed", "4294967296"}, "--seed 4294967296"},
       {{"--seed", "-1"}, "--seed -1"},
       {{"--screenshot", "60"}, "--screenshot 60: expected FRAME:FILE"},

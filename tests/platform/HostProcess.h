@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real halcyra executable and collects what it said and how it ended.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -36,13 +37,27 @@ inline std::string slurp(const std::string& path) {
   return text.str();
 }
 
+// A run that hangs is stopped after this long and counts as failed (status 124 or 137).
+constexpr int kHostTimeoutSeconds = 60;
+
+// Permission checks mean nothing to root: tests of files the host may not
+// write run it as the unprivileged user "nobody" where the suite runs as root.
+inline bool runsAsRoot() { return ::geteuid() == 0; }
+inline bool canRunUnprivileged() {
+  return !runsAsRoot() || std::system("command -v setpriv >/dev/null 2>&1") == 0;
+}
+
 // `scratch` is a folder for the captured output. The engine's test host by
-// default; the game's own executable where a test needs the game.
+// default; the game's own executable where a test needs the game. With
+// `unprivileged`, root runs it as "nobody" (see canRunUnprivileged).
 inline HostExit runHostBinary(const std::vector<std::string>& args, const std::string& scratch,
-                              const std::string& binary = HALCYRA_HOST_BINARY) {
+                              const std::string& binary = HALCYRA_HOST_BINARY, bool unprivileged = false) {
   const std::string outPath = scratch + "/host.stdout", errPath = scratch + "/host.stderr";
   // Never a real display or sound card, even for a window session.
-  std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + shellQuoted(binary);
+  std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 " +
+                        std::to_string(kHostTimeoutSeconds) + " ";
+  if (unprivileged && runsAsRoot()) command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  command += shellQuoted(binary);
   for (const std::string& arg : args) command += " " + shellQuoted(arg);
   command += " >" + shellQuoted(outPath) + " 2>" + shellQuoted(errPath) + " </dev/null";
   const int raw = std::system(command.c_str());

@@ -88,7 +88,11 @@ TEST(InputScript, MalformedLinesNameTheirLine) {
       {"3 down 1 2 0 9\n", 1, "unexpected '9' after the down event"},
       {"3 back now\n", 1, "unexpected 'now'"},
       {"3 answer\n", 1, "answer needs a NAME"},
-      {"5 back\n4 back\n", 2, "frame 4 comes after frame 5"},
+      {"5 back\n# later\n4 back\n", 3, "frame 4 on this line comes after frame 5 on line 1; frames must not go back"},
+      {"1000000000001 back\n", 1, "bad frame '1000000000001': expected a whole number from 1 (the first frame) to "
+                                  "1000000000000"},
+      {"18446744073709551615 back\n", 1, "bad frame '18446744073709551615'"},
+      {"3 answer yes\n\xEF\xBB\xBF" "4 back\n", 2, "bad frame '\\xef\\xbb\\xbf4'"},
       {"3 move 1 2\n", 1, "touch 0 moves but is not down"},
       {"3 down 1 2 4\n4 up 1 2\n", 2, "touch 0 ends but is not down"},
       {"3 down 1 2\n4 down 5 6\n", 2, "touch 0 is already down"},
@@ -104,6 +108,31 @@ TEST(InputScript, MalformedLinesNameTheirLine) {
     EXPECT_NE(result.error.find(c.expected), std::string::npos)
         << "wanted \"" << c.expected << "\" in \"" << result.error << "\"";
     EXPECT_TRUE(result.script.events.empty()) << "nothing of a bad script runs";
+  }
+}
+
+TEST(InputScript, AByteOrderMarkStartsAScriptUnseen) {
+  const auto result = parseInputScript("\xEF\xBB\xBF" "12 back\n1000000000000 quit\n");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.script.events,
+            (std::vector<InputEvent>{plain(12, Kind::Back), plain(platform::kMaxFrame, Kind::Quit)}));
+}
+
+TEST(InputScript, ErrorsQuoteAShortEscapedExcerpt) {
+  struct Case {
+    std::string text;
+    std::string quoted;  // what the message holds between the quotes
+  };
+  const Case cases[] = {
+      {"1 " + std::string(10u << 20, 'k') + "\n", std::string(32, 'k') + "..."},
+      {std::string("1 down \x1b[31m\x01\\ 2\n"), "\\x1b[31m\\x01\\\\"},
+      {"1 up 1 2 caf\xC3\xA9\n", "caf\\xc3\\xa9"},
+  };
+  for (const Case& c : cases) {
+    const auto result = parseInputScript(c.text);
+    ASSERT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("'" + c.quoted + "'"), std::string::npos) << result.error.substr(0, 200);
+    EXPECT_LT(result.error.size(), 200u);
   }
 }
 

@@ -1,9 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/ActionManager.h"
-#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/Scheduler.h"
 
 namespace enginetest {
 
@@ -11,12 +9,7 @@ void EngineFixture::SetUp() { resetEngine(); }
 
 void EngineFixture::TearDown() { resetEngine(); }
 
-void EngineFixture::resetEngine() {
-  engine::Director::shared().reset();
-  engine::ActionManager::shared().reset();
-  engine::Scheduler::shared().reset();
-  engine::AutoreleasePool::shared().drain();
-}
+void EngineFixture::resetEngine() { engine::Director::shared().reset(); }
 
 engine::Scene* EngineFixture::scene() {
   engine::Director& director = engine::Director::shared();

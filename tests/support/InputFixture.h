@@ -1,6 +1,7 @@
 #pragma once
-// The engine fixture with clean touch and key pad dispatchers and a 480 x 320
-// window, plus short-hands that feed the touch dispatcher in engine coordinates.
+// The engine fixture (whose reset clears the touch and key pad dispatchers too)
+// with a 480 x 320 window, plus short-hands that feed the touch dispatcher in
+// engine coordinates.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -21,12 +22,7 @@ class InputFixture : public enginetest::EngineFixture {
 
   void SetUp() override {
     EngineFixture::SetUp();
-    resetDispatchers();
     director().setWinSize(engine::Size(kWidth, kHeight));
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    resetDispatchers();
   }
 
   static engine::Director& director() { return engine::Director::shared(); }
@@ -49,12 +45,6 @@ class InputFixture : public enginetest::EngineFixture {
   static void tap(engine::Vec2 p, int id = 0) {
     down(id, p);
     up(id, p);
-  }
-
- private:
-  static void resetDispatchers() {
-    touches().reset();
-    keypad().reset();
   }
 };
 

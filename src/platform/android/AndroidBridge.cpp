@@ -120,7 +120,7 @@ void halcyraBridgeAttach(JavaVM* vm, const char* mainClassName, const char* engi
   LocalRef<jclass> helper(env.get(), env.get()->FindClass(b.engineHelperClass.c_str()));
   if (!helper) {
     env.get()->ExceptionClear();
-    engine::log("Java class %s not found; dialog answers cannot arrive",
+    engine::logAt(engine::LogLevel::Warning, "Java class %s not found; dialog answers cannot arrive",
                 b.engineHelperClass.c_str());
     return;
   }
@@ -128,7 +128,7 @@ void halcyraBridgeAttach(JavaVM* vm, const char* mainClassName, const char* engi
                          reinterpret_cast<void*>(&Java_org_halcyra_engine_EngineHelper_nativeNotify)};
   if (env.get()->RegisterNatives(helper.get(), &answer, 1) != JNI_OK) {
     env.get()->ExceptionClear();
-    engine::log("Cannot bind nativeNotify on %s", b.engineHelperClass.c_str());
+    engine::logAt(engine::LogLevel::Warning, "Cannot bind nativeNotify on %s", b.engineHelperClass.c_str());
   }
 }
 

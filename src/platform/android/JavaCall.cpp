@@ -56,7 +56,7 @@ ThreadEnv::ThreadEnv(JavaVM* vm) : vm_(vm) {
       attachedHere_ = true;
     }
   }
-  if (!env_) engine::log("No Java environment for this thread");
+  if (!env_) engine::logAt(engine::LogLevel::Warning, "No Java environment for this thread");
 }
 
 ThreadEnv::~ThreadEnv() {
@@ -67,20 +67,20 @@ StaticMethod::StaticMethod(JNIEnv* env, const std::string& className, const char
                            const char* signature)
     : cls_(env, findClass(env, className)) {
   if (!cls_) {
-    engine::log("Java class %s not found (for %s)", className.c_str(), name);
+    engine::logAt(engine::LogLevel::Warning, "Java class %s not found (for %s)", className.c_str(), name);
     return;
   }
   id_ = env->GetStaticMethodID(cls_.get(), name, signature);
   if (!id_) {
     if (env->ExceptionCheck()) env->ExceptionClear();
-    engine::log("Java method %s.%s%s not found", className.c_str(), name, signature);
+    engine::logAt(engine::LogLevel::Warning, "Java method %s.%s%s not found", className.c_str(), name, signature);
   }
 }
 
 bool clearThrown(JNIEnv* env, const char* what) {
   if (!env->ExceptionCheck()) return false;
   env->ExceptionClear();
-  engine::log("Java call %s threw an exception", what);
+  engine::logAt(engine::LogLevel::Warning, "Java call %s threw an exception", what);
   return true;
 }
 

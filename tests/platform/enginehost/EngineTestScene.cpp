@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/AudioEngine.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Factory.h"
 #include "engine/FileUtils.h"
@@ -203,7 +205,9 @@ void EngineTestLayer::keyBackClicked() {
 void EngineTestLayer::buttonPressed() {
   ++presses_;
   patch_->setColor(presses_ % 2 ? EngineTestColors::kPatchToggled : EngineTestColors::kPatchIdle);
-  engine::log("EngineTestScene: button pressed (%d)", presses_);
+  // The clocks as the game reads them, so a test can tell frame clocks from real ones.
+  engine::log("EngineTestScene: button pressed (%d) at wall clock %.3f, processor clock %" PRId64 " ms", presses_,
+              engine::wallClockSeconds(), engine::processorClockMilliseconds());
 }
 
 bool EngineTestApplication::applicationDidFinishLaunching() {

@@ -6,5 +6,5 @@
 #include "platform/enginehost/EngineTestScene.h"
 
 int main(int argc, char** argv) {
-  return platform::hostMain(argc, argv, [] { return std::make_unique<platform::EngineTestApplication>(); });
+  return platform::hostMain(argc, argv, [](const platform::HostOptions&) { return std::make_unique<platform::EngineTestApplication>(); });
 }

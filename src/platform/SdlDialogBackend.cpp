@@ -1,4 +1,4 @@
-#include "engine/SdlDialogBackend.h"
+#include "platform/SdlDialogBackend.h"
 
 #include <memory>
 #include <mutex>
@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 
-namespace engine {
+namespace platform {
 namespace {
 constexpr int kNoButton = 0;
 constexpr int kYesButton = 1;
@@ -34,7 +34,7 @@ SdlDialogBackend::~SdlDialogBackend() {
 }
 
 void SdlDialogBackend::showMessageBox(const std::string& text, const std::string& title) {
-  log("dialog: message box \"%s\": %s", title.c_str(), text.c_str());
+  engine::log("dialog: message box \"%s\": %s", title.c_str(), text.c_str());
   const SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
                                            SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                                        0, "OK"};
@@ -42,7 +42,7 @@ void SdlDialogBackend::showMessageBox(const std::string& text, const std::string
                                    1, &ok, nullptr};
   int button = -1;
   if (shared_->shower(data, &button) < 0)
-    logAt(LogLevel::Warning, "dialog: cannot show a message box: %s", SDL_GetError());
+    engine::logAt(engine::LogLevel::Warning, "dialog: cannot show a message box: %s", SDL_GetError());
 }
 
 namespace {
@@ -57,8 +57,8 @@ int runConfirmJob(void* data) {
 
 }  // namespace
 
-void SdlDialogBackend::showConfirmDialog(const ConfirmRequest& request) {
-  log("dialog: confirmation \"%s\": %s", request.title.c_str(), request.message.c_str());
+void SdlDialogBackend::showConfirmDialog(const engine::ConfirmRequest& request) {
+  engine::log("dialog: confirmation \"%s\": %s", request.title.c_str(), request.message.c_str());
   std::shared_ptr<Shared> shared = shared_;
   auto run = [shared, request] {
     const SDL_MessageBoxButtonData buttons[] = {
@@ -71,12 +71,12 @@ void SdlDialogBackend::showConfirmDialog(const ConfirmRequest& request) {
     int button = -1;
     const bool shown = shared->shower(data, &button) >= 0;
     if (!shown)
-      logAt(LogLevel::Warning, "dialog: cannot show a confirmation (%s); answering %s", SDL_GetError(),
-            request.noNotification.c_str());
+      engine::logAt(engine::LogLevel::Warning, "dialog: cannot show a confirmation (%s); answering %s",
+                    SDL_GetError(), request.noNotification.c_str());
     const std::string& answer = shown && button == kYesButton ? request.yesNotification
                                                               : request.noNotification;
     std::lock_guard<std::mutex> lock(shared->mutex);
-    if (!shared->closed) NotificationCenter::shared().postNotification(answer);
+    if (!shared->closed) engine::NotificationCenter::shared().postNotification(answer);
   };
   // An SDL thread rather than std::thread: SDL keeps its error text per
   // thread and frees it only when one of its own threads ends. Detached: the
@@ -86,12 +86,13 @@ void SdlDialogBackend::showConfirmDialog(const ConfirmRequest& request) {
   SDL_Thread* thread = SDL_CreateThread(&runConfirmJob, "halcyra-confirm", job);
   if (!thread) {
     delete job;
-    logAt(LogLevel::Warning, "dialog: cannot start the confirmation thread: %s; answering %s",
-          SDL_GetError(), request.noNotification.c_str());
-    NotificationCenter::shared().postNotification(request.noNotification);
+    engine::logAt(engine::LogLevel::Warning,
+                  "dialog: cannot start the confirmation thread: %s; answering %s", SDL_GetError(),
+                  request.noNotification.c_str());
+    engine::NotificationCenter::shared().postNotification(request.noNotification);
     return;
   }
   SDL_DetachThread(thread);
 }
 
-}  // namespace engine
+}  // namespace platform

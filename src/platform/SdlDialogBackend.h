@@ -12,9 +12,9 @@
 
 #include "engine/Dialogs.h"
 
-namespace engine {
+namespace platform {
 
-class SdlDialogBackend : public DialogBackend {
+class SdlDialogBackend : public engine::DialogBackend {
  public:
   // Same contract as SDL_ShowMessageBox; replaceable so the threading can be
   // checked without a display.
@@ -25,7 +25,7 @@ class SdlDialogBackend : public DialogBackend {
   ~SdlDialogBackend() override;
 
   void showMessageBox(const std::string& text, const std::string& title) override;
-  void showConfirmDialog(const ConfirmRequest& request) override;
+  void showConfirmDialog(const engine::ConfirmRequest& request) override;
 
  private:
   struct Shared;
@@ -33,4 +33,4 @@ class SdlDialogBackend : public DialogBackend {
   std::shared_ptr<Shared> shared_;
 };
 
-}  // namespace engine
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/SdlDialogBackend.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Dialogs.h"
+#include "engine/NotificationCenter.h"
+
+using engine::NotificationCenter;
+
+namespace {
+
+const char* const kYes = "event_message_reset_yes";
+const char* const kNo = "event_message_reset_no";
+
+class SdlDialogBackendTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    centre.setEngineThread(std::this_thread::get_id());
+    centre.deliverQueued();
+    for (const char* name : {kYes, kNo})
+      centre.addObserver(this, name, [this, name](engine::Ref*) { answers.push_back(name); });
+  }
+  void TearDown() override {
+    centre.removeAllObservers(this);
+    engine::setDialogBackend(nullptr);
+  }
+
+  void showResetDialog() {
+    engine::showConfirmDialog("Resetting game data will lose all game progress. Are you sure?",
+                              "Reset Game Data?", kYes, kNo);
+  }
+
+  bool waitForQueuedPost() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (centre.queuedCount() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return centre.queuedCount() > 0;
+  }
+
+  NotificationCenter& centre = NotificationCenter::shared();
+  std::vector<std::string> answers;
+};
+
+// The SDL confirmation answers from its own thread: the answer must wait in
+// the notification queue until the engine thread delivers it.
+TEST_F(SdlDialogBackendTest, SdlConfirmationAnswersThroughTheEngineThreadQueue) {
+  const struct {
+    const char* what;
+    int result;
+    int button;
+    const char* expected;
+  } cases[] = {
+      {"yes pressed", 0, 1, kYes},
+      {"no pressed", 0, 0, kNo},
+      {"closed without a button", 0, -1, kNo},
+      {"no display", -1, -1, kNo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    answers.clear();
+    std::thread::id shownOn;
+    std::vector<std::string> buttons;
+    std::string title;
+    auto sdl = std::make_shared<platform::SdlDialogBackend>(
+        nullptr, [&](const SDL_MessageBoxData& data, int* button) {
+          shownOn = std::this_thread::get_id();
+          title = data.title;
+          for (int i = 0; i < data.numbuttons; ++i) buttons.push_back(data.buttons[i].text);
+          *button = c.button;
+          return c.result;
+        });
+    engine::setDialogBackend(sdl);
+    showResetDialog();
+
+    ASSERT_TRUE(waitForQueuedPost());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_NE(shownOn, std::this_thread::get_id());
+    EXPECT_EQ(title, "Reset Game Data?");
+    EXPECT_EQ(buttons.size(), 2u);
+    centre.deliverQueued();
+    EXPECT_EQ(answers, std::vector<std::string>{c.expected});
+    EXPECT_EQ(centre.queuedCount(), 0u);
+  }
+}
+
+}  // namespace

@@ -39,7 +39,9 @@ TEST_F(TextureCacheTest, PicturesBeyondTheSizeLimitAreRefused) {
     const std::string path = solidPng(c.name, c.width, c.height, {255, 255, 255, 255});
     engine::Texture* texture = TextureCache::shared().addImage(path);
     EXPECT_EQ(texture != nullptr, c.loads);
-    if (texture) EXPECT_EQ(texture->getPixelsWide(), c.width);
+    if (texture) {
+      EXPECT_EQ(texture->getPixelsWide(), c.width);
+    }
     const std::string said = std::to_string(c.width) + "x" + std::to_string(c.height) + " pixels, more than " +
                              std::to_string(TextureCache::kMaxPictureSide) + " on a side";
     EXPECT_EQ(log.countContaining(said, LogLevel::Warning), c.loads ? 0u : 1u);
@@ -69,6 +71,20 @@ TEST_F(TextureCacheTest, OnlyPngPicturesAreDecoded) {
   // Failures are warnings, a missing file too.
   EXPECT_EQ(TextureCache::shared().addImage(scratch_.file("absent.png")), nullptr);
   EXPECT_EQ(log.countContaining("absent.png", LogLevel::Warning), 1u);
+}
+
+TEST_F(TextureCacheTest, APictureThatKeepsFailingIsLoggedOnceAndStillTried) {
+  enginetest::LogCapture log;
+  const std::string path = scratch_.file("later.png");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TextureCache::shared().addImage(path), nullptr);
+  EXPECT_EQ(log.countContaining("later.png\": no such file", LogLevel::Warning), 1u);
+  // A new reason is news.
+  scratch_.write("later.png", "not yet a picture");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TextureCache::shared().addImage(path), nullptr);
+  EXPECT_EQ(log.countContaining("later.png\": not a PNG picture", LogLevel::Warning), 1u);
+  solidPng("later.png", 4, 4, {0, 0, 255, 255});
+  EXPECT_NE(TextureCache::shared().addImage(path), nullptr);
+  EXPECT_EQ(log.lines().size(), 2u);
 }
 
 }  // namespace

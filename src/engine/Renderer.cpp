@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
@@ -18,11 +21,64 @@ SDL_Color toSdl(Color4B c) { return {c.r, c.g, c.b, c.a}; }
 // Room for this many quads is made up front; most frames never grow past it.
 constexpr size_t kInitialQuads = 1024;
 
+// A quad reaching past the target is cut once its bounds cover this share of
+// the target: below it, what SDL scales off screen costs little.
+constexpr float kCutShareOfTarget = 0.25f;
+
+float cross(SDL_FPoint a, SDL_FPoint b) { return a.x * b.y - a.y * b.x; }
+SDL_FPoint minus(SDL_FPoint a, SDL_FPoint b) { return {a.x - b.x, a.y - b.y}; }
+
+// One piece of a cut along one side of a quad: quad parameters [s0, s1]
+// (0..1 across the quad) showing texels t0..t1 (texel units, t0 at s0).
+struct Span {
+  float s0, s1, t0, t1;
+};
+
+// Cuts the visible parameters [sLo, sHi] of a side whose texel coordinate runs
+// from `texelAt0` (s = 0) to `texelAt1` (s = 1) at whole texels: a partial
+// texel at either end becomes its own piece showing just that texel, so a
+// renderer that samples whole texels draws each pixel from the texel it
+// showed before the cut. Returns the number of spans (at most 3).
+int texelSpans(float sLo, float sHi, float texelAt0, float texelAt1, Span out[3]) {
+  const float run = texelAt1 - texelAt0;
+  auto paramOf = [&](float texel) { return (texel - texelAt0) / run; };
+  const float a = texelAt0 + sLo * run, b = texelAt0 + sHi * run;
+  const float lo = std::min(a, b), hi = std::max(a, b);
+  const float firstEdge = std::floor(lo) + 1, lastEdge = std::ceil(hi) - 1;
+  // Each piece in texel space: visible [va, vb], drawn from texels [ta, tb].
+  float pieces[3][4];
+  int n = 0;
+  if (firstEdge > lastEdge) {
+    pieces[n++][0] = lo, pieces[0][1] = hi, pieces[0][2] = std::floor(lo), pieces[0][3] = std::floor(lo) + 1;
+  } else {
+    float* p = pieces[n++];
+    p[0] = lo, p[1] = firstEdge, p[2] = firstEdge - 1, p[3] = firstEdge;
+    if (lastEdge > firstEdge) {
+      p = pieces[n++];
+      p[0] = firstEdge, p[1] = lastEdge, p[2] = firstEdge, p[3] = lastEdge;
+    }
+    p = pieces[n++];
+    p[0] = lastEdge, p[1] = hi, p[2] = lastEdge, p[3] = lastEdge + 1;
+  }
+  for (int i = 0; i < n; ++i) {
+    const float* p = pieces[i];
+    Span span{paramOf(p[0]), paramOf(p[1]), p[2], p[3]};
+    if (span.s0 > span.s1) span = {span.s1, span.s0, span.t1, span.t0};
+    out[i] = span;
+  }
+  return n;
+}
+
+// The pixel whose centre is the first at or past an edge at `position`.
+float firstPixelFrom(float position) { return std::ceil(position - 0.5f); }
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, Size viewSizeInPoints, float pixelsPerPoint)
     : sdl_(sdl), viewSize_(viewSizeInPoints), pixelsPerPoint_(pixelsPerPoint > 0 ? pixelsPerPoint : 1.0f) {
   outputHeightPixels_ = viewSize_.height * pixelsPerPoint_;
+  SDL_RendererInfo info;
+  softwareRenderer_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   vertices_.resize(kInitialQuads * 4);
   growIndices(kInitialQuads);
 }
@@ -72,13 +128,112 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4
   if (!texture || color.a == 0) return;
   SDL_Texture* sdlTexture = texture->sdlTexture();
   if (!sdlTexture) return;
+  SDL_FPoint position[4];
+  for (int i = 0; i < 4; ++i) position[i] = toPixels(corners[i]);
+  float left = position[0].x, right = left, top = position[0].y, bottom = top;
+  for (const SDL_FPoint& p : position) {
+    left = std::min(left, p.x), right = std::max(right, p.x);
+    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  }
+  const float width = viewSize_.width * pixelsPerPoint_, height = outputHeightPixels_;
+  if (right <= 0 || bottom <= 0 || left >= width || top >= height) return;  // off the target
   useBatch(sdlTexture, blend);
   const SDL_Color c = toSdl(color);
+  const SDL_FPoint texCoords[4] = {{uv[0].x, uv[0].y}, {uv[1].x, uv[1].y}, {uv[2].x, uv[2].y}, {uv[3].x, uv[3].y}};
+  const bool inside = left >= 0 && top >= 0 && right <= width && bottom <= height;
+  if (cutsLargeQuads_ && !inside && (right - left) * (bottom - top) >= kCutShareOfTarget * width * height) {
+    appendVisiblePart(sdlTexture, position, texCoords, c);
+    return;
+  }
+  appendQuad(position, texCoords, c);
+}
+
+void Renderer::appendQuad(const SDL_FPoint position[4], const SDL_FPoint uv[4], SDL_Color color) {
   SDL_Vertex* v = appendQuad();
   for (int i = 0; i < 4; ++i) {
-    v[i].position = toPixels(corners[i]);
-    v[i].color = c;
-    v[i].tex_coord = {uv[i].x, uv[i].y};
+    v[i].position = position[i];
+    v[i].color = color;
+    v[i].tex_coord = uv[i];
+  }
+}
+
+void Renderer::appendVisiblePart(SDL_Texture* texture, const SDL_FPoint p[4], const SDL_FPoint uv[4],
+                                 SDL_Color color) {
+  // Sprites, labels and layers give parallelograms: p = p0 + s·across + t·up
+  // with s, t in 0..1, and the texture coordinates follow the same s and t.
+  const SDL_FPoint across = minus(p[1], p[0]), up = minus(p[2], p[0]);
+  const float det = cross(across, up);
+  const SDL_FPoint far = {p[1].x + up.x, p[1].y + up.y};
+  if (std::fabs(det) < 1e-3f || std::fabs(far.x - p[3].x) > 0.01f || std::fabs(far.y - p[3].y) > 0.01f) {
+    appendQuad(p, uv, color);
+    return;
+  }
+  // The target's corners in (s, t): their bounds, within the quad, hold
+  // every visible pixel (exactly the visible part when the quad is upright).
+  const float width = viewSize_.width * pixelsPerPoint_, height = outputHeightPixels_;
+  const SDL_FPoint targetCorners[4] = {{0, 0}, {width, 0}, {0, height}, {width, height}};
+  float sLo = 1, sHi = 0, tLo = 1, tHi = 0;
+  for (const SDL_FPoint& corner : targetCorners) {
+    const SDL_FPoint d = minus(corner, p[0]);
+    const float s = cross(d, up) / det, t = cross(across, d) / det;
+    sLo = std::min(sLo, s), sHi = std::max(sHi, s), tLo = std::min(tLo, t), tHi = std::max(tHi, t);
+  }
+  sLo = std::max(sLo, 0.0f), sHi = std::min(sHi, 1.0f), tLo = std::max(tLo, 0.0f), tHi = std::min(tHi, 1.0f);
+  if (sLo >= sHi || tLo >= tHi) return;
+  auto at = [&](float s, float t) { return SDL_FPoint{p[0].x + s * across.x + t * up.x, p[0].y + s * across.y + t * up.y}; };
+  auto uvAt = [&](float s, float t) {
+    return SDL_FPoint{uv[0].x + s * (uv[1].x - uv[0].x) + t * (uv[2].x - uv[0].x),
+                      uv[0].y + s * (uv[1].y - uv[0].y) + t * (uv[2].y - uv[0].y)};
+  };
+  const bool upright = across.y == 0 && up.x == 0 && uv[1].y == uv[0].y && uv[2].x == uv[0].x;
+  int texW = 0, texH = 0;
+  if (!softwareRenderer_ || !upright || SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH) != 0) {
+    // Filtering renderers interpolate texture coordinates: a plain cut draws the same pixels.
+    const SDL_FPoint cut[4] = {at(sLo, tLo), at(sHi, tLo), at(sLo, tHi), at(sHi, tHi)};
+    const SDL_FPoint cutUv[4] = {uvAt(sLo, tLo), uvAt(sHi, tLo), uvAt(sLo, tHi), uvAt(sHi, tHi)};
+    appendQuad(cut, cutUv, color);
+    return;
+  }
+  // SDL's software renderer draws an upright quad as a scaled copy of whole
+  // texels between whole pixels. Cut at texel edges, with the pixel edges
+  // where the uncut quad's texels change, so every pixel shows its old texel.
+  Span sSpans[3], tSpans[3];
+  const int ns = texelSpans(sLo, sHi, uv[0].x * texW, uv[1].x * texW, sSpans);
+  const int nt = texelSpans(tLo, tHi, uv[0].y * texH, uv[2].y * texH, tSpans);
+  // SDL scales a filtered, blended copy through a temporary as large as the
+  // copy: bands of at most an eighth of the target keep it small.
+  std::vector<Span> bands;
+  const float texelHeight = std::fabs(up.y) / std::max(std::fabs(uv[2].y - uv[0].y) * texH, 1e-6f);
+  const int perBand = std::max(1, static_cast<int>(height / 8 / std::max(texelHeight, 1e-3f)));
+  for (int j = 0; j < nt; ++j) {
+    const Span& t = tSpans[j];
+    const int texels = static_cast<int>(std::lround(std::fabs(t.t1 - t.t0)));
+    if (texels <= perBand) {
+      bands.push_back(t);
+      continue;
+    }
+    const float step = (t.t1 > t.t0 ? 1.0f : -1.0f) * static_cast<float>(perBand);
+    const float paramPerTexel = (t.s1 - t.s0) / std::fabs(t.t1 - t.t0);
+    for (int done = 0; done < texels; done += perBand) {
+      const int n = std::min(perBand, texels - done);
+      const float t0 = t.t0 + step * static_cast<float>(done) / static_cast<float>(perBand);
+      const float t1 = t0 + step * static_cast<float>(n) / static_cast<float>(perBand);
+      bands.push_back({t.s0 + paramPerTexel * static_cast<float>(done),
+                       t.s0 + paramPerTexel * static_cast<float>(done + n), t0, t1});
+    }
+  }
+  for (int i = 0; i < ns; ++i) {
+    const Span& s = sSpans[i];
+    const float x0 = firstPixelFrom(p[0].x + s.s0 * across.x), x1 = firstPixelFrom(p[0].x + s.s1 * across.x);
+    if (x0 == x1) continue;
+    for (const Span& t : bands) {
+      const float y0 = firstPixelFrom(p[0].y + t.s0 * up.y), y1 = firstPixelFrom(p[0].y + t.s1 * up.y);
+      if (y0 == y1) continue;
+      const SDL_FPoint piece[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+      const float u0 = s.t0 / texW, u1 = s.t1 / texW, v0 = t.t0 / texH, v1 = t.t1 / texH;
+      const SDL_FPoint pieceUv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+      appendQuad(piece, pieceUv, color);
+    }
   }
 }
 

@@ -5,7 +5,13 @@
 //
 // Callers work in engine points (origin bottom left, y up); the renderer turns
 // them into SDL pixels (origin top left, y down). Consecutive quads that share
-// a texture and a blend mode go out as one SDL_RenderGeometry call.
+// a texture and a blend mode go out as one SDL_RenderGeometry call, whatever
+// their colours: the pictures of one atlas page batch together.
+//
+// Quads wholly off the target are dropped. A quad that covers much of the
+// target and reaches past it is cut to the visible part (geometry and texture
+// coordinates), so no frame pays for pixels nobody sees: SDL's software
+// renderer would otherwise scale the whole quad into a temporary surface.
 #include <SDL.h>
 
 #include <cstddef>
@@ -50,6 +56,10 @@ class Renderer {
   // Untextured, alpha-blended, one colour per corner (same corner order).
   void drawSolidQuad(const Vec2 corners[4], const Color4B colors[4]);
 
+  // On by default; off draws large quads whole (for comparisons and measurements).
+  void setCutsLargeQuads(bool cut) { cutsLargeQuads_ = cut; }
+  bool cutsLargeQuads() const { return cutsLargeQuads_; }
+
   // Sends the pending batch to SDL.
   void flush();
   // Flushes and, when the target is a window, presents it.
@@ -75,12 +85,18 @@ class Renderer {
   // Starts a new batch when the texture or the blend mode changes.
   void useBatch(SDL_Texture* texture, BlendMode blend);
   SDL_Vertex* appendQuad();
+  void appendQuad(const SDL_FPoint position[4], const SDL_FPoint uv[4], SDL_Color color);
+  // Appends the part of a large quad that lies on the target.
+  void appendVisiblePart(SDL_Texture* texture, const SDL_FPoint position[4], const SDL_FPoint uv[4],
+                         SDL_Color color);
   void growIndices(size_t quads);
 
   SDL_Renderer* sdl_;
   Size viewSize_;
   float pixelsPerPoint_;
   float outputHeightPixels_;
+  bool softwareRenderer_ = false;  // samples whole texels: cuts follow texel edges
+  bool cutsLargeQuads_ = true;
 
   // The pending batch. The buffers keep their capacity from frame to frame.
   SDL_Texture* batchTexture_ = nullptr;

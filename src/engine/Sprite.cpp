@@ -99,11 +99,12 @@ void Sprite::updateTexCoords() {
     for (Vec2& uv : uv_) uv = {};
     return;
   }
-  const float w = static_cast<float>(texture_->getPixelsWide());
-  const float h = static_cast<float>(texture_->getPixelsHigh());
-  float left = rect_.minX() / w, right = rect_.maxX() / w;
+  // In the texture's own coordinates: an atlas frame maps into its page.
+  const Vec2 topLeft = texture_->textureCoordinate(rect_.minX(), rect_.minY());
+  const Vec2 bottomRight = texture_->textureCoordinate(rect_.maxX(), rect_.maxY());
+  float left = topLeft.x, right = bottomRight.x;
   // Texture rows run top to bottom; the quad's bottom shows the rectangle's last row.
-  float top = rect_.minY() / h, bottom = rect_.maxY() / h;
+  float top = topLeft.y, bottom = bottomRight.y;
   if (flipX_) std::swap(left, right);
   if (flipY_) std::swap(top, bottom);
   uv_[0] = {left, bottom};

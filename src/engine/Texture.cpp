@@ -11,9 +11,30 @@ Texture::Texture(SDL_Renderer* owner, SDL_Texture* texture, int pixelsWide, int 
   TextureCache::shared().textureCreated(this);
 }
 
+Texture::Texture(Texture* page, const Rect& frameInPixels, std::string key)
+    : texture_(nullptr),
+      owner_(page->getOwnerRenderer()),
+      page_(page),
+      pixelsWide_(static_cast<int>(frameInPixels.size.width)),
+      pixelsHigh_(static_cast<int>(frameInPixels.size.height)),
+      frameX_(static_cast<int>(frameInPixels.origin.x)),
+      frameY_(static_cast<int>(frameInPixels.origin.y)),
+      key_(std::move(key)) {
+  page_->retain();
+  TextureCache::shared().textureCreated(this);
+}
+
 Texture::~Texture() {
   TextureCache::shared().textureDestroyed(this);
   discardPixels();
+  if (page_) page_->release();
+}
+
+Vec2 Texture::textureCoordinate(float xPixels, float yPixels) const {
+  const int w = page_ ? page_->pixelsWide_ : pixelsWide_;
+  const int h = page_ ? page_->pixelsHigh_ : pixelsHigh_;
+  if (w <= 0 || h <= 0) return {};
+  return {(frameX_ + xPixels) / static_cast<float>(w), (frameY_ + yPixels) / static_cast<float>(h)};
 }
 
 Texture* Texture::createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& key) {
@@ -22,21 +43,23 @@ Texture* Texture::createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface
     return nullptr;
   }
   // One pixel layout for every picture, the same as the offscreen target's,
-  // lets the software renderer blend without converting each pixel.
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  // lets the software renderer blend without converting each pixel. A
+  // surface already in it is uploaded as it is (an atlas page is 16 MiB).
+  const bool converted = surface->format->format != SDL_PIXELFORMAT_ARGB8888;
+  SDL_Surface* argb = converted ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : surface;
   if (!argb) {
     logAt(LogLevel::Warning, "Texture: cannot convert \"%s\": %s", key.c_str(), SDL_GetError());
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
   const int w = argb->w, h = argb->h;
-  SDL_FreeSurface(argb);
+  if (converted) SDL_FreeSurface(argb);
   if (!texture) {
     logAt(LogLevel::Warning, "Texture: cannot upload \"%s\": %s", key.c_str(), SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(texture, TextureCache::shared().getScaleMode());
   return new Texture(renderer, texture, w, h, key);
 }
 
@@ -46,6 +69,7 @@ Size Texture::getContentSize() const {
 }
 
 void Texture::discardPixels() {
+  // A frame's pixels are its page's: they go with the page.
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
 }

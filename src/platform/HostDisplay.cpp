@@ -14,6 +14,7 @@ std::unique_ptr<HostDisplay> HostDisplay::openWindow(int widthPoints, int height
             " window: " + SDL_GetError();
     return nullptr;
   }
+  engine::TextureCache::shared().setScaleMode(SDL_ScaleModeLinear);  // scaled pictures stay smooth
   display->sdl_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!display->sdl_) {
     engine::logAt(engine::LogLevel::Warning, "Host: no accelerated renderer (%s); drawing in software", SDL_GetError());
@@ -46,6 +47,10 @@ std::unique_ptr<HostDisplay> HostDisplay::openHeadless(int widthPoints, int heig
     return nullptr;
   }
   display->sdl_ = display->offscreen_->sdlRenderer();
+  // Linear headless too: SDL's software renderer blends a scaled picture
+  // faster through its filtering path than through its nearest one
+  // (measured in docs/PERFORMANCE.md), and captures look as in a window.
+  engine::TextureCache::shared().setScaleMode(SDL_ScaleModeLinear);
   display->renderer_ = std::make_unique<engine::Renderer>(
       display->sdl_, engine::Size(static_cast<float>(widthPoints), static_cast<float>(heightPoints)), 1.0f);
   return display;

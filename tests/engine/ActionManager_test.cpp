@@ -182,6 +182,8 @@ TEST_F(ActionManagerTest, ResetDuringAnUpdateIsDeferred) {
   EXPECT_EQ(ActionManager::shared().totalRunningActions(), 0u);
   EXPECT_FALSE(destroyed);  // the scene still holds it
   EXPECT_EQ(node->getPosition().x, 0);
+  resetEngine();  // the node goes while its flag is still in scope
+  EXPECT_TRUE(destroyed);
 }
 
 // ---- pausing ------------------------------------------------------------------

@@ -73,4 +73,18 @@ TEST_F(TextureCacheTest, OnlyPngPicturesAreDecoded) {
   EXPECT_EQ(log.countContaining("absent.png", LogLevel::Warning), 1u);
 }
 
+TEST_F(TextureCacheTest, APictureThatKeepsFailingIsLoggedOnceAndStillTried) {
+  enginetest::LogCapture log;
+  const std::string path = scratch_.file("later.png");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TextureCache::shared().addImage(path), nullptr);
+  EXPECT_EQ(log.countContaining("later.png\": no such file", LogLevel::Warning), 1u);
+  // A new reason is news.
+  scratch_.write("later.png", "not yet a picture");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TextureCache::shared().addImage(path), nullptr);
+  EXPECT_EQ(log.countContaining("later.png\": not a PNG picture", LogLevel::Warning), 1u);
+  solidPng("later.png", 4, 4, {0, 0, 255, 255});
+  EXPECT_NE(TextureCache::shared().addImage(path), nullptr);
+  EXPECT_EQ(log.lines().size(), 2u);
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include "pictures/PictureWriter.h"
 
+#include "atlas/AtlasWriter.h"
 #include "pictures/ScreenClass.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -17,6 +20,7 @@ bool writePictures(const std::string& root, const PaintContext& ctx) {
             std::fprintf(stderr, "assetgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
             return false;
         }
+        std::vector<std::string> written;
         for (const PictureEntry& plan : pictureTable()) {
             Canvas canvas(plan.width, plan.height, sc.pixels(plan.width), sc.pixels(plan.height));
             plan.paint(canvas, ctx);
@@ -30,7 +34,11 @@ bool writePictures(const std::string& root, const PaintContext& ctx) {
                 std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
                 return false;
             }
+            written.push_back(plan.file);
         }
+        // The pictures stay as files (a player's own folder overrides them by
+        // name, the contact sheet shows them); the game draws from the atlas.
+        if (!writeAtlas(dir.string(), written, atlasMaxSide(sc.factor))) return false;
     }
     return true;
 }

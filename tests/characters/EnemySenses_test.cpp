@@ -18,16 +18,10 @@ namespace {
 using enemytest::EnemyLevel;
 using enemytest::StandIn;
 
-constexpr float kRadiansPerDegree = 0.01745329238474369f;
+using enemytest::kRadiansPerDegree;
 
 class EnemySenses : public EnemyLevel {
  protected:
-  // Keeps the enemy's heading where the test put it: it has "moved" to where it stands.
-  static void holdHeading(Enemy* enemy, float degrees) {
-    enemy->lastPosition = enemy->getPosition();
-    enemy->heading = degrees * kRadiansPerDegree;
-  }
-
   void removeStandIn(StandIn* sprite) {
     level->world->DestroyBody(sprite->body);
     sprite->body = nullptr;

@@ -22,6 +22,9 @@ class Node : public Ref {
   Node();
   ~Node() override;
 
+  // Nodes alive in the process, for leak checks over long runs (the soak).
+  static long liveCount();
+
   // ---- hierarchy ----
   void addChild(Node* child);
   void addChild(Node* child, int zOrder);

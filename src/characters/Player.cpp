@@ -379,15 +379,18 @@ void Player::teleport(const b2Vec2& exit) {
   teleporting = true;
   if (pathEndMarker && pathEndMarker->body) pathEndMarker->SetLinearVelocity(0.0f, 0.0f);
   teleportExit = exit;
+  // Nothing touches the player while it is away.
+  setBodyMask(body, kMaskNone);
+  // The move waits for the shrink in any case: a teleport starts inside the
+  // world step, where Box2D refuses to move a body.
+  auto* arrive = engine::CallFunc::create([this] { doneTeleporting(); });
   if (orb) {
     orb->runAction(engine::Sequence::create({engine::ScaleTo::create(kTeleportShrink, kTeleportScale),
-                                             engine::ScaleTo::create(kTeleportShrink, kTeleportScale),
-                                             engine::CallFunc::create([this] { doneTeleporting(); }),
+                                             engine::ScaleTo::create(kTeleportShrink, kTeleportScale), arrive,
                                              engine::ScaleTo::create(kTeleportShrink, 0.6f)}));
   } else {
-    doneTeleporting();
+    runAction(engine::Sequence::create({engine::DelayTime::create(2 * kTeleportShrink), arrive}));
   }
-  setBodyMask(body, kMaskNone);
 }
 
 void Player::doneTeleporting() {

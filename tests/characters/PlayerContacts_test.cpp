@@ -261,6 +261,33 @@ TEST_F(PlayerContactTest, TeleportCarriesThePlayerToTheTwinAndNotBack) {
   EXPECT_GT(player->getPosition().y, 110.0f);
 }
 
+// The teleport starts inside the world step, where Box2D refuses to move a
+// body: without an orb to shrink, the move must still wait for a later frame,
+// and the player must not be left with a mask that meets nothing.
+TEST_F(PlayerContactTest, APlayerWithoutItsOrbStillTeleportsAndTouchesAgain) {
+  addPlayer(60, 160);
+  player->orb->removeFromParent();
+  player->orb = nullptr;
+  Portal* entry = Portal::create("orbDot.png");
+  Portal* exit = Portal::create("orbDot.png");
+  ASSERT_NE(entry, nullptr);
+  level->addChild(entry);
+  level->addChild(exit);
+  entry->add(100, 160, 1);
+  exit->add(300, 100, 1);
+  syncNodes();
+
+  player->touchesBegan(Vec2(140, 160));
+  for (int i = 0; i < 60 && player->canTeleport; ++i) frames(1);
+  ASSERT_FALSE(player->canTeleport) << "the orb-less player never reached the portal";
+  for (int i = 0; i < 60 && player->teleporting; ++i) frames(1);
+  EXPECT_FALSE(player->teleporting);
+  EXPECT_NEAR(player->GetPosition().x, exit->GetPosition().x, 1e-3);
+  EXPECT_NEAR(player->GetPosition().y, exit->GetPosition().y, 1e-3);
+  EXPECT_EQ(fixtureMask(), player->filterMask);
+  EXPECT_EQ(fixtureMask(), 57);
+}
+
 TEST_F(PlayerContactTest, APortalWithoutTwinIsItsOwnExit) {
   addPlayer(60, 160);
   Portal* lonely = Portal::create("orbDot.png");

@@ -169,10 +169,7 @@ void Door::OnEndContact(SpriteEX* other, int) {
 }
 
 void Door::OnTick() {
-  if (maskPending_) {
-    maskPending_ = false;
-    setMask(pendingMask_);
-  }
+  mask_.flush(body);
   pendingTickAction = 0;
   if (closed) FlashDoor();
 }
@@ -227,14 +224,7 @@ void Door::replaySound(engine::Node*) {
 // ---- open and close -------------------------------------------------------------
 
 void Door::setMask(uint16_t mask) {
-  if (!body) return;
-  if (body->GetWorld()->IsLocked()) {
-    pendingMask_ = mask;
-    maskPending_ = true;
-    pendingTickAction = 1;
-    return;
-  }
-  setBodyMask(body, mask);
+  if (mask_.set(body, mask)) pendingTickAction = 1;
 }
 
 void Door::openDoor() {
@@ -279,10 +269,7 @@ void Door::closeDoor() {
          engine::Sequence::create({engine::FadeTo::create(1.0, 100), engine::FadeTo::create(1.0, 140)})})));
   }
   if (slider) slider->runAction(engine::FadeIn::create(1.0));
-  uint16_t mask = maskPending_ ? pendingMask_ : (body && body->GetFixtureList()
-                                                     ? body->GetFixtureList()->GetFilterData().maskBits
-                                                     : kMaskNone);
-  setMask(static_cast<uint16_t>(mask | kMaskDoor));
+  setMask(static_cast<uint16_t>(mask_.effective(body) | kMaskDoor));
   for (engine::Sprite* dot : {endDot1, endDot2}) {
     if (!dot) continue;
     dot->stopAllActions();

@@ -129,14 +129,7 @@ void ForceField::RestoreContacts(engine::Node*) {
 }
 
 void ForceField::setMask(uint16_t mask) {
-  if (!body) return;
-  if (body->GetWorld()->IsLocked()) {
-    pendingMask_ = mask;
-    maskPending_ = true;
-    pendingTickAction = 1;
-    return;
-  }
-  setBodyMask(body, mask);
+  if (mask_.set(body, mask)) pendingTickAction = 1;
 }
 
 void ForceField::nudgeBody() {
@@ -167,10 +160,7 @@ void ForceField::nudgeBody() {
 }
 
 void ForceField::OnTick() {
-  if (maskPending_) {
-    maskPending_ = false;
-    setMask(pendingMask_);
-  }
+  mask_.flush(body);
   if (nudgePending_) {
     nudgePending_ = false;
     nudgeBody();

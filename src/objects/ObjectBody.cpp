@@ -31,3 +31,27 @@ void setBodyMask(b2Body* body, uint16_t mask) {
   filter.maskBits = mask;
   fixture->SetFilterData(filter);
 }
+
+bool DeferredMask::set(b2Body* body, uint16_t mask) {
+  if (!body) return false;
+  if (body->GetWorld()->IsLocked()) {
+    mask_ = mask;
+    pending_ = true;
+    return true;
+  }
+  pending_ = false;
+  setBodyMask(body, mask);
+  return false;
+}
+
+void DeferredMask::flush(b2Body* body) {
+  if (!pending_) return;
+  pending_ = false;
+  set(body, mask_);
+}
+
+uint16_t DeferredMask::effective(const b2Body* body) const {
+  if (pending_) return mask_;
+  const b2Fixture* fixture = body ? body->GetFixtureList() : nullptr;
+  return fixture ? fixture->GetFilterData().maskBits : 0;
+}

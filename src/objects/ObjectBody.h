@@ -19,3 +19,20 @@ b2Body* makeBoxBody(b2World* world, SpriteEX* owner, b2BodyType type, const b2Ve
 // Sets the mask bits of the body's fixture (category and group stay). Does
 // nothing for a null body or one without a fixture.
 void setBodyMask(b2Body* body, uint16_t mask);
+
+// A mask change asked for while the world steps (from a contact hook) waits
+// for the owner's next tick, like every body change made there.
+class DeferredMask {
+ public:
+  // Sets the mask of `body` now, or keeps it while the world is locked.
+  // True when it was kept: the owner then asks for its next tick.
+  bool set(b2Body* body, uint16_t mask);
+  // Sets a kept mask; the owner calls this in its tick.
+  void flush(b2Body* body);
+  // The mask `body` has, or will have once a kept one is set.
+  uint16_t effective(const b2Body* body) const;
+
+ private:
+  bool pending_ = false;
+  uint16_t mask_ = 0;
+};

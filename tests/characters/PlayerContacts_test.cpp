@@ -33,6 +33,18 @@ class PlayerContactTest : public playertest::PlayerLevelTest {
     s->setPosition(at);
     return s;
   }
+  // Portals of id 1 at design (100, 160), in the orb's way, and (300, 100).
+  void addPortalPair(Portal*& entry, Portal*& exit) {
+    entry = Portal::create("orbDot.png");
+    exit = Portal::create("orbDot.png");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(exit, nullptr);
+    level->addChild(entry);
+    level->addChild(exit);
+    entry->add(100, 160, 1);
+    exit->add(300, 100, 1);
+    syncNodes();
+  }
   // A trail far ahead, so that a tick would move the orb if it walked.
   void drawTrailAhead() {
     player->pathStart = player->lastPathPoint = player->getPosition();
@@ -217,14 +229,10 @@ TEST_F(PlayerContactTest, SpeedBoostLastsTenSecondsOverGameSpeed) {
 
 TEST_F(PlayerContactTest, TeleportCarriesThePlayerToTheTwinAndNotBack) {
   addPlayer(60, 160);
-  Portal* entry = Portal::create("orbDot.png");
-  Portal* exit = Portal::create("orbDot.png");
+  Portal* entry = nullptr;
+  Portal* exit = nullptr;
+  addPortalPair(entry, exit);
   ASSERT_NE(entry, nullptr);
-  level->addChild(entry);
-  level->addChild(exit);
-  entry->add(100, 160, 1);
-  exit->add(300, 100, 1);
-  syncNodes();
 
   player->touchesBegan(Vec2(140, 160));
   bool sawMaskZero = false;
@@ -268,14 +276,10 @@ TEST_F(PlayerContactTest, APlayerWithoutItsOrbStillTeleportsAndTouchesAgain) {
   addPlayer(60, 160);
   player->orb->removeFromParent();
   player->orb = nullptr;
-  Portal* entry = Portal::create("orbDot.png");
-  Portal* exit = Portal::create("orbDot.png");
+  Portal* entry = nullptr;
+  Portal* exit = nullptr;
+  addPortalPair(entry, exit);
   ASSERT_NE(entry, nullptr);
-  level->addChild(entry);
-  level->addChild(exit);
-  entry->add(100, 160, 1);
-  exit->add(300, 100, 1);
-  syncNodes();
 
   player->touchesBegan(Vec2(140, 160));
   for (int i = 0; i < 60 && player->canTeleport; ++i) frames(1);

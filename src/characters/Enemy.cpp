@@ -143,6 +143,12 @@ void Enemy::add(const std::string&, float, bool flipX, float x, float y, bool co
   savedSpeed = speed;
   if (countIt) GameData.EnemyCount += 1;
 
+  // Only an owner with a body keeps its orb as a child; any other orb would
+  // be gone with the frame while `orb` still pointed at it.
+  if (!body) {
+    engine::logAt(engine::LogLevel::Error, "Enemy: a body needs the level as parent; no orb");
+    return;
+  }
   orb = Orb::addOrb(this, kind);
 }
 

@@ -50,14 +50,23 @@ file(GLOB HALCYRA_CONTENT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tes
 if(HALCYRA_CONTENT_TEST_SOURCES)
   add_executable(halcyra_content_tests ${HALCYRA_CONTENT_TEST_SOURCES})
   target_include_directories(halcyra_content_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(halcyra_content_tests PRIVATE halcyra_levelmodel GTest::gtest GTest::gtest_main)
+  pkg_check_modules(CONTENT_TEST_DEPS REQUIRED IMPORTED_TARGET sqlite3)
+  target_link_libraries(halcyra_content_tests PRIVATE halcyra_levelmodel PkgConfig::CONTENT_TEST_DEPS
+    GTest::gtest GTest::gtest_main)
+  # The replays run the real game on the installed content.
   target_compile_definitions(halcyra_content_tests PRIVATE
     HALCYRA_CONTENT_DIR="${HALCYRA_CONTENT_DIR}"
     HALCYRA_RESOURCES_DIR="${HALCYRA_RESOURCES_DIR}"
-    HALCYRA_LEVELCHECK_BINARY="$<TARGET_FILE:levelcheck>")
-  add_dependencies(halcyra_content_tests levelcheck)
+    HALCYRA_LEVELCHECK_BINARY="$<TARGET_FILE:levelcheck>"
+    HALCYRA_GAME_BINARY="$<TARGET_FILE:halcyra_host>"
+    HALCYRA_HOST_BINARY="$<TARGET_FILE:halcyra_host>")
+  add_dependencies(halcyra_content_tests levelcheck halcyra_host content)
+  if(TARGET resources)
+    add_dependencies(halcyra_content_tests resources)
+  endif()
   halcyra_warnings(halcyra_content_tests)
-  gtest_discover_tests(halcyra_content_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS content)
+  gtest_discover_tests(halcyra_content_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS content ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()
 
 # ---- the plan sheet of the levels (review) -------------------------------------

@@ -75,6 +75,25 @@ if(LEVELSHEET_DEPS_FOUND)
   add_executable(levelsheet ${CMAKE_SOURCE_DIR}/tools/levelsheet/main.cpp)
   target_link_libraries(levelsheet PRIVATE halcyra_levelmodel PkgConfig::LEVELSHEET_DEPS)
   halcyra_warnings(levelsheet)
+  # `cmake --build build --target level_sheets`: one contact sheet per zone of
+  # the game's first frame of every level, in <build>/level-sheets/.
+  set(HALCYRA_SHEET_COMMANDS)
+  foreach(zone 1 2 3 4)
+    file(GLOB zone_files CONFIGURE_DEPENDS ${HALCYRA_CONTENT_DIR}/Adventures/${zone}/*.xml)
+    if(NOT zone_files)
+      continue()
+    endif()
+    list(SORT zone_files COMPARE NATURAL)
+    list(APPEND HALCYRA_SHEET_COMMANDS
+      COMMAND levelsheet --resources ${HALCYRA_RESOURCES_DIR} --game $<TARGET_FILE:halcyra_host>
+              ${CMAKE_BINARY_DIR}/level-sheets/zone${zone}.png "Zone ${zone}" ${zone_files})
+  endforeach()
+  add_custom_target(level_sheets
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/level-sheets
+    ${HALCYRA_SHEET_COMMANDS}
+    DEPENDS levelsheet halcyra_host content
+    COMMENT "Drawing the level sheets into ${CMAKE_BINARY_DIR}/level-sheets"
+    VERBATIM)
 endif()
 
 # The shipped level files are what the zone sources compile to.

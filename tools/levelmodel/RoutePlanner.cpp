@@ -232,7 +232,7 @@ class PartPlanner {
     for (const Element* e : file_.all(ElementKind::Enemy))
       for (const Vec& p : patrolTrack(*e, enemyPatrolStep(e->id), frames)) {
         Box around{p, 0, 0, 0};
-        for (int c : cellsWithin(around, radius_ * 2 + 8)) enemies_[static_cast<size_t>(c)] = 1;
+        for (int c : cellsWithin(around, radius_ * 2 + options_.enemyMargin)) enemies_[static_cast<size_t>(c)] = 1;
       }
   }
 
@@ -675,7 +675,8 @@ class PartPlanner {
 Plan planLevel(const std::string& adventures, int zone, int level, const Pictures& pictures, const PlanOptions& options) {
   Plan plan;
   std::ostringstream script;
-  script << "# Level " << zone << "." << level << ", medium mode, a 480x320 window: planned by levelplan\n";
+  script << "# Level " << zone << "." << level << ", medium mode, a 480x320 window: planned by levelplan"
+         << " (enemy margin " << options.enemyMargin << ")\n";
   int frame = options.firstFrame;
   int part = 1;
   int currency = kAtomCurrency;

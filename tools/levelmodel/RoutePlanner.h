@@ -19,6 +19,7 @@ struct PlanOptions {
   int clockSlack = 25;        // how far the real origin may lie from the estimate, in frames
   int partChange = 95;        // frames from walking into a part door to the next part's first touch
   bool freezeEnemies = true;
+  double enemyMargin = 3;     // points kept between the orb and a frozen enemy's body
 };
 
 struct Plan {

@@ -107,7 +107,7 @@ TEST(KillDuringSaves, EveryResultSavedBeforeTheKillSurvivesIt) {
   const int delaysMicroseconds[] = {0, 200, 500, 1000, 2000, 5000, 0, 300};
   int atomsBefore = 300;  // a new player's
   bool rowSaved = false;
-  int round = 0;
+  int round = 0, lastSaveLanded = 0;
   for (const int delay : delaysMicroseconds) {
     SCOPED_TRACE("round " + std::to_string(round) + ", kill " + std::to_string(delay) + " us after a completion");
     const int killAfter = 1 + round % 3;
@@ -132,8 +132,12 @@ TEST(KillDuringSaves, EveryResultSavedBeforeTheKillSurvivesIt) {
       EXPECT_EQ(level[0][0], "3");
     }
     rowSaved = rowSaved || !level.empty();
+    if (atoms == safe + kAtomsPerCompletion) ++lastSaveLanded;
     if (atoms >= 0) atomsBefore = atoms;
   }
+  // How often the kill came after the last save's atoms were written, for
+  // the record (the rest were cut before or inside it).
+  RecordProperty("rounds_whose_last_save_landed", lastSaveLanded);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ constexpr double kAtomStep = 1.92 * 32 / 60;
 const char* const kPowerUpButton = "455 295";
 const char* const kFreezeButton = "240 190";
 constexpr int kFreezeFrames = 600;
+constexpr int kFieldOffFrames = 240;
 constexpr int kAtomCurrency = 300, kPowerUpCost = 100, kAtomWorthMedium = 2;
 
 // Whether a force field with start delay `delay` is on `t` seconds after its part began.
@@ -483,7 +484,13 @@ class PartPlanner {
         while (j < track.size() && ReachGrid::cellAt(track[j]) >= 0 &&
                fieldOf_[static_cast<size_t>(ReachGrid::cellAt(track[j]))] == field)
           ++j;
-        waitForField(*fields_[static_cast<size_t>(field)], static_cast<int>(j - i));
+        // A target just behind a field (an alcove) means coming back through
+        // it: wait for an off time long enough for the way in and out at once.
+        const int crossing = static_cast<int>(j - i);
+        const int inAndOut = static_cast<int>(track.size() - i) + crossing;
+        waitForField(*fields_[static_cast<size_t>(field)], inAndOut <= kFieldOffFrames - 2 * options_.clockSlack - kLagMax
+                                                              ? inAndOut
+                                                              : crossing);
       }
       refreezeIfDue();
       ++frame_;

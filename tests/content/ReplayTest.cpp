@@ -25,6 +25,8 @@ struct Replay {
   int frames = 0;
 };
 
+void PrintTo(const Replay& r, std::ostream* out) { *out << r.level; }
+
 // content/replays/Z.L.txt; the first line says how many frames the run needs ("# frames N").
 std::vector<Replay> shippedReplays() {
   std::vector<Replay> replays;

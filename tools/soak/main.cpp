@@ -164,6 +164,14 @@ Sample sample() {
   return {engine::Node::liveCount(), engine::TextureCache::shared().count(), openDescriptors(), residentMb()};
 }
 
+// Size and modification time: enough to tell an edited level file.
+std::string fileVersion(const std::string& path) {
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  const auto time = fs::last_write_time(path, error).time_since_epoch().count();
+  return std::to_string(size) + "@" + std::to_string(time);
+}
+
 int bodiesOf(engine::Scene* scene) {
   if (!scene) return -1;
   auto* layer = dynamic_cast<LevelScene*>(scene->getChildByTag(LevelScene::kLevelLayerTag));
@@ -283,6 +291,15 @@ class Soak {
     frame(2);
     const int bodies = bodiesOf(director.getRunningScene());
     auto& known = bodiesAtStart_[part.path()];
+    // A level file edited while the soak runs (a content build) is a new
+    // level: its bodies are counted again rather than taken for a leak.
+    const std::string version = fileVersion(o_.resources + "/" + part.path() + ".xml");
+    std::string& seen = versions_[part.path()];
+    if (pass > 0 && version != seen) {
+      std::printf("soak: %s changed on disk; its bodies are counted again\n", part.path().c_str());
+      known = bodies;
+    }
+    seen = version;
     if (pass == 0) {
       known = bodies;
     } else if (known != bodies) {
@@ -325,6 +342,7 @@ class Soak {
   std::unique_ptr<engine::OffscreenTarget> target_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::map<std::string, int> bodiesAtStart_;
+  std::map<std::string, std::string> versions_;
   bool bodiesChanged_ = false;
   int mostBodies_ = 0;
   long played_ = 0;

@@ -65,7 +65,9 @@ if(HALCYRA_CONTENT_TEST_SOURCES)
     add_dependencies(halcyra_content_tests resources)
   endif()
   halcyra_warnings(halcyra_content_tests)
-  gtest_discover_tests(halcyra_content_tests DISCOVERY_TIMEOUT 60
+  # The replay tests come from the files in content/replays/: listed when
+  # ctest runs, so a replay added without rebuilding is still run.
+  gtest_discover_tests(halcyra_content_tests DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS content ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()
 

@@ -50,14 +50,25 @@ file(GLOB HALCYRA_CONTENT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tes
 if(HALCYRA_CONTENT_TEST_SOURCES)
   add_executable(halcyra_content_tests ${HALCYRA_CONTENT_TEST_SOURCES})
   target_include_directories(halcyra_content_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(halcyra_content_tests PRIVATE halcyra_levelmodel GTest::gtest GTest::gtest_main)
+  pkg_check_modules(CONTENT_TEST_DEPS REQUIRED IMPORTED_TARGET sqlite3)
+  target_link_libraries(halcyra_content_tests PRIVATE halcyra_levelmodel PkgConfig::CONTENT_TEST_DEPS
+    GTest::gtest GTest::gtest_main)
+  # The replays run the real game on the installed content.
   target_compile_definitions(halcyra_content_tests PRIVATE
     HALCYRA_CONTENT_DIR="${HALCYRA_CONTENT_DIR}"
     HALCYRA_RESOURCES_DIR="${HALCYRA_RESOURCES_DIR}"
-    HALCYRA_LEVELCHECK_BINARY="$<TARGET_FILE:levelcheck>")
-  add_dependencies(halcyra_content_tests levelcheck)
+    HALCYRA_LEVELCHECK_BINARY="$<TARGET_FILE:levelcheck>"
+    HALCYRA_GAME_BINARY="$<TARGET_FILE:halcyra_host>"
+    HALCYRA_HOST_BINARY="$<TARGET_FILE:halcyra_host>")
+  add_dependencies(halcyra_content_tests levelcheck halcyra_host content)
+  if(TARGET resources)
+    add_dependencies(halcyra_content_tests resources)
+  endif()
   halcyra_warnings(halcyra_content_tests)
-  gtest_discover_tests(halcyra_content_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS content)
+  # The replay tests come from the files in content/replays/: listed when
+  # ctest runs, so a replay added without rebuilding is still run.
+  gtest_discover_tests(halcyra_content_tests DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS content ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()
 
 # ---- the plan sheet of the levels (review) -------------------------------------
@@ -66,6 +77,25 @@ if(LEVELSHEET_DEPS_FOUND)
   add_executable(levelsheet ${CMAKE_SOURCE_DIR}/tools/levelsheet/main.cpp)
   target_link_libraries(levelsheet PRIVATE halcyra_levelmodel PkgConfig::LEVELSHEET_DEPS)
   halcyra_warnings(levelsheet)
+  # `cmake --build build --target level_sheets`: one contact sheet per zone of
+  # the game's first frame of every level, in <build>/level-sheets/.
+  set(HALCYRA_SHEET_COMMANDS)
+  foreach(zone 1 2 3 4)
+    file(GLOB zone_files CONFIGURE_DEPENDS ${HALCYRA_CONTENT_DIR}/Adventures/${zone}/*.xml)
+    if(NOT zone_files)
+      continue()
+    endif()
+    list(SORT zone_files COMPARE NATURAL)
+    list(APPEND HALCYRA_SHEET_COMMANDS
+      COMMAND levelsheet --resources ${HALCYRA_RESOURCES_DIR} --game $<TARGET_FILE:halcyra_host>
+              ${CMAKE_BINARY_DIR}/level-sheets/zone${zone}.png "Zone ${zone}" ${zone_files})
+  endforeach()
+  add_custom_target(level_sheets
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/level-sheets
+    ${HALCYRA_SHEET_COMMANDS}
+    DEPENDS levelsheet halcyra_host content
+    COMMENT "Drawing the level sheets into ${CMAKE_BINARY_DIR}/level-sheets"
+    VERBATIM)
 endif()
 
 # The shipped level files are what the zone sources compile to.

@@ -7,11 +7,12 @@
 #include "characters/Player.h"
 #include "characters/Projectile.h"
 #include "engine/Actions.h"
-#include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
+#include "objects/ObjectBody.h"
+#include "objects/ObjectSound.h"
 #include "objects/Orb.h"
 #include "physics/CollisionCategories.h"
 #include "physics/RayCastClosestCallback.h"
@@ -40,7 +41,6 @@ constexpr float kHomeArrival = 10.0f;
 constexpr float kFootprintNear = 5.0f;
 constexpr float kFootprintSpacing = 16.0f;
 constexpr float kReturnTrailSpacing = 13.0f;
-constexpr float kEyeRadius = 25.0f;
 constexpr float kOrbCentre = 15.0f;
 
 // The four feelers: 25 degrees either side of the way ahead, 1.3 m out, and
@@ -85,13 +85,6 @@ bool hasLength(const b2Vec2& from, const b2Vec2& to) {
 
 uint32_t randomBelow(uint32_t n) { return engine::Random::shared().next() % n; }
 
-void setMask(b2Fixture* fixture, uint16_t mask) {
-  if (!fixture) return;
-  b2Filter filter = fixture->GetFilterData();
-  filter.maskBits = mask;
-  fixture->SetFilterData(filter);
-}
-
 // A dynamic circle body for a character or a shot.
 b2Body* makeCircleBody(b2World* world, SpriteEX* owner, const b2Vec2& position, float radius, float density,
                        float friction, float restitution, uint16_t category, uint16_t mask, bool allowSleep,
@@ -122,14 +115,9 @@ b2Body* makeCircleBody(b2World* world, SpriteEX* owner, const b2Vec2& position, 
 
 // ---- building ---------------------------------------------------------------
 
-Enemy* Enemy::create() {
-  auto* enemy = new Enemy();
-  if (!enemy->initWithFile(GameData.getResourcePath("crystalStar.png"))) {
-    enemy->release();
-    return nullptr;
-  }
-  return engine::autoreleased(enemy);
-}
+Enemy* Enemy::create() { return engine::createInitialised<Enemy>(); }
+
+bool Enemy::init() { return initWithFile(GameData.getResourcePath("crystalStar.png")); }
 
 float Enemy::kindSpeed(int kind) { return kind == kKindFastChaser ? 1.3f : 1.0f; }
 
@@ -155,6 +143,12 @@ void Enemy::add(const std::string&, float, bool flipX, float x, float y, bool co
   savedSpeed = speed;
   if (countIt) GameData.EnemyCount += 1;
 
+  // Only an owner with a body keeps its orb as a child; any other orb would
+  // be gone with the frame while `orb` still pointed at it.
+  if (!body) {
+    engine::logAt(engine::LogLevel::Error, "Enemy: a body needs the level as parent; no orb");
+    return;
+  }
   orb = Orb::addOrb(this, kind);
 }
 
@@ -215,13 +209,7 @@ bool Enemy::meetShield(const Player* player) {
 }
 
 void Enemy::placeEye() {
-  if (!orb || !orb->directionEye) return;
-  engine::Sprite* eye = orb->directionEye;
-  eye->setRotation(heading * kDegreesPerRadian);
-  const float e = eye->getRotation() * kRadiansPerDegree;
-  const float r = std::floor(kOrbCentre * GameData.Scale);
-  const float reach = kEyeRadius * GameData.Scale;
-  eye->setPosition(r + reach * std::sin(e), r + reach * std::cos(e));
+  if (orb) orb->pointDirectionEye(heading);
 }
 
 void Enemy::reactToSighting(const Player* player) {
@@ -489,9 +477,7 @@ bool Enemy::OnPreContact(SpriteEX* other) {
     engine::Sprite* eye = orb->directionEye;
     const engine::Vec2 self = getPosition(), them = other->getPosition();
     const float a = std::atan2(them.x - self.x, them.y - self.y);
-    const float r = std::floor(kOrbCentre * GameData.Scale);
-    const float reach = kEyeRadius * GameData.Scale;
-    eye->setPosition(r + reach * std::sin(a), r + reach * std::cos(a));
+    eye->setPosition(Orb::eyeCirclePoint(a));
     eye->setRotation(a * kDegreesPerRadian);
     eye->setOpacity(255);
     eye->setScale(2.0f);
@@ -544,7 +530,7 @@ void Enemy::fadeOrbParts() {
     orb->coreAtom->frost->stopAllActions();
     orb->coreAtom->frost->runAction(engine::FadeOut::create(1.0));
   }
-  if (body) setMask(GetFixtureList(), kMaskNone);
+  setBodyMask(body, kMaskNone);
 }
 
 void Enemy::stopBody() {
@@ -552,8 +538,7 @@ void Enemy::stopBody() {
 }
 
 void Enemy::playDeathSound() const {
-  if (!GameData.SoundOn) return;
-  engine::AudioEngine::shared().playEffect("Audio/death.mp3", false, 1.4f, 0.0f, 0.6f * GameData.SoundFXVolume);
+  playObjectSound("Audio/death.mp3", 1.4f, 0.6f * GameData.SoundFXVolume);
 }
 
 void Enemy::resetSpeed(engine::Node*) { speed = savedSpeed; }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "characters/Character.h"
+#include "engine/Factory.h"
 #include "engine/Geometry.h"
 #include "engine/RefVector.h"
 #include "engine/Sprite.h"
@@ -141,7 +142,9 @@ class Enemy : public Character {
   int enemyKind = 0;
 
  protected:
+  friend struct engine::FactoryAccess;
   Enemy() = default;
+  bool init();
 
  private:
   Player* levelPlayer() const;

@@ -8,7 +8,6 @@
 #include "characters/Projectile.h"
 #include "characters/TrailParticle.h"
 #include "engine/Actions.h"
-#include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Repeat.h"
@@ -16,6 +15,8 @@
 #include "engine/Spawn.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
+#include "objects/ObjectBody.h"
+#include "objects/ObjectSound.h"
 #include "objects/Orb.h"
 #include "objects/Portal.h"
 #include "physics/CollisionCategories.h"
@@ -25,11 +26,8 @@ namespace {
 using engine::Vec2;
 
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kEyeRadiansPerDegree = 0.0174533f;
 // Trail dots and the marker sit just under the orbs.
 constexpr int kZPath = 98;
-// The eyes sit on a circle of this radius (times Scale) around the orb's centre.
-constexpr float kEyeCircle = 25.0f;
 constexpr double kTeleportShrink = 0.15;
 constexpr float kTeleportScale = 0.15f;
 // Action tags, so that a new freeze or boost restarts its clock.
@@ -37,19 +35,6 @@ constexpr int kFreezeActionTag = 0x46525a;
 constexpr int kSpeedBoostActionTag = 0x535042;
 
 float integerPart(float value) { return static_cast<float>(static_cast<int>(value)); }
-
-void playEffect(const char* path, float pitch, float gain) {
-  if (!GameData.SoundOn) return;
-  engine::AudioEngine::shared().playEffect(path, false, pitch, 0.0f, gain);
-}
-
-// The point on the eye circle toward `angle` (radians, clockwise from +y),
-// in the orb's own coordinates.
-Vec2 eyePoint(float angle) {
-  const float r = integerPart(15.0f * GameData.Scale);
-  const float radius = kEyeCircle * GameData.Scale;
-  return Vec2(r + radius * std::sin(angle), r + radius * std::cos(angle));
-}
 
 }  // namespace
 
@@ -173,11 +158,7 @@ void Player::OnTick() {
   }
   walk();
 
-  if (orb && orb->directionEye) {
-    orb->directionEye->setRotation(heading * kDegreesPerRadian);
-    const float e = orb->directionEye->getRotation() * kEyeRadiansPerDegree;
-    orb->directionEye->setPosition(eyePoint(e));
-  }
+  if (orb) orb->pointDirectionEye(heading);
 }
 
 void Player::MoveEndPoint() {
@@ -294,7 +275,7 @@ void Player::placeEyeToward(engine::Sprite* eye, const SpriteEX* other) const {
   const Vec2 self = getPosition();
   const Vec2 there = other->getPosition();
   const float a = std::atan2(there.x - self.x, there.y - self.y);
-  eye->setPosition(eyePoint(a));
+  eye->setPosition(Orb::eyeCirclePoint(a));
   eye->setRotation(a * kDegreesPerRadian);
 }
 
@@ -384,7 +365,7 @@ void Player::OnEndContact(SpriteEX* other, int) {
 }
 
 void Player::die() {
-  playEffect("Audio/death.mp3", 1.4f, 0.6f * GameData.SoundFXVolume);
+  playObjectSound("Audio/death.mp3", 1.4f, 0.6f * GameData.SoundFXVolume);
   state = kStateDying;
   SetLinearVelocity(0.0f, 0.0f);
   if (orb && orb->hitEye) orb->hitEye->runAction(engine::FadeOut::create(1.0));
@@ -394,19 +375,22 @@ void Player::die() {
 // ---- teleport ----
 
 void Player::teleport(const b2Vec2& exit) {
-  playEffect("Audio/teleport6.mp3", 1.4f, GameData.SoundFXVolume);
+  playObjectSound("Audio/teleport6.mp3", 1.4f);
   teleporting = true;
   if (pathEndMarker && pathEndMarker->body) pathEndMarker->SetLinearVelocity(0.0f, 0.0f);
   teleportExit = exit;
+  // Nothing touches the player while it is away.
+  setBodyMask(body, kMaskNone);
+  // The move waits for the shrink in any case: a teleport starts inside the
+  // world step, where Box2D refuses to move a body.
+  auto* arrive = engine::CallFunc::create([this] { doneTeleporting(); });
   if (orb) {
     orb->runAction(engine::Sequence::create({engine::ScaleTo::create(kTeleportShrink, kTeleportScale),
-                                             engine::ScaleTo::create(kTeleportShrink, kTeleportScale),
-                                             engine::CallFunc::create([this] { doneTeleporting(); }),
+                                             engine::ScaleTo::create(kTeleportShrink, kTeleportScale), arrive,
                                              engine::ScaleTo::create(kTeleportShrink, 0.6f)}));
   } else {
-    doneTeleporting();
+    runAction(engine::Sequence::create({engine::DelayTime::create(2 * kTeleportShrink), arrive}));
   }
-  setFixtureMask(kMaskNone);
 }
 
 void Player::doneTeleporting() {
@@ -417,20 +401,12 @@ void Player::doneTeleporting() {
   if (pathEndMarker && pathEndMarker->body) {
     pathEndMarker->body->SetTransform(teleportExit, pathEndMarker->body->GetAngle());
   }
-  setFixtureMask(filterMask);
+  setBodyMask(body, filterMask);
 }
 
 void Player::resetTeleporting() { canTeleport = true; }
 
 // ---- timed states ----
-
-void Player::setFixtureMask(uint16_t mask) {
-  b2Fixture* fixture = body ? body->GetFixtureList() : nullptr;
-  if (!fixture) return;
-  b2Filter filter = fixture->GetFilterData();
-  filter.maskBits = mask;
-  fixture->SetFilterData(filter);
-}
 
 void Player::UpdateFilterState(uint16_t bits, bool on) {
   if (on) {
@@ -438,7 +414,7 @@ void Player::UpdateFilterState(uint16_t bits, bool on) {
   } else {
     filterMask = static_cast<uint16_t>(filterMask & ~bits);
   }
-  if (!teleporting) setFixtureMask(filterMask);
+  if (!teleporting) setBodyMask(body, filterMask);
 }
 
 void Player::TurnOnShield() {

@@ -104,6 +104,5 @@ class Player : public Character {
   // The hit eye (or, for a harmless touch, the direction eye) placed on the
   // orb's rim toward `other`.
   void placeEyeToward(engine::Sprite* eye, const SpriteEX* other) const;
-  void setFixtureMask(uint16_t mask);
   void die();
 };

@@ -5,6 +5,7 @@
 
 #include "app/GameData.h"
 #include "engine/Actions.h"
+#include "objects/ObjectBody.h"
 
 namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
@@ -20,13 +21,10 @@ constexpr double kShotFadeSeconds = 1.0;
 }  // namespace
 
 Projectile* Projectile::create(const std::string& imageFileName) {
-  auto* shot = new Projectile();
-  if (!shot->initWithFile(GameData.getResourcePath(imageFileName))) {
-    shot->release();
-    return nullptr;
-  }
-  return engine::autoreleased(shot);
+  return engine::createInitialised<Projectile>(imageFileName);
 }
+
+bool Projectile::init() { return initWithFile(GameData.getResourcePath(imageFileName_)); }
 
 bool Projectile::OnPreContact(SpriteEX*) { return true; }
 
@@ -72,14 +70,7 @@ void Projectile::OnTick() {
   if (!hasHit && body && isOutsideField()) removeFromLevel();
 }
 
-void Projectile::removeContacts() {
-  if (!body) return;
-  b2Fixture* fixture = GetFixtureList();
-  if (!fixture) return;
-  b2Filter filter = fixture->GetFilterData();
-  filter.maskBits = 0;
-  fixture->SetFilterData(filter);
-}
+void Projectile::removeContacts() { setBodyMask(body, 0); }
 
 void Projectile::cleanupSprite() { pendingTickAction = 1; }
 

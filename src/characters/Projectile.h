@@ -6,7 +6,9 @@
 // is frozen by a freeze disc; enemies never meet shots (their masks keep them
 // apart).
 #include <string>
+#include <utility>
 
+#include "engine/Factory.h"
 #include "physics/SpriteEX.h"
 
 class Projectile : public SpriteEX {
@@ -48,9 +50,12 @@ class Projectile : public SpriteEX {
   int discKind = kShockParticle;
 
  protected:
-  Projectile() = default;
+  friend struct engine::FactoryAccess;
+  explicit Projectile(std::string imageFileName) : imageFileName_(std::move(imageFileName)) {}
+  bool init();
 
  private:
+  std::string imageFileName_;
   // Destroys the body, stops every action and leaves the level layer.
   void removeFromLevel();
 };

@@ -77,6 +77,13 @@ void Director::setNextScene() {
   runningScene_ = next;
   if (old) {
     if (!oldHandedToFade) {
+      if (oldFade && !nextAlreadyEntered) {
+        // A fade cut short by another scene: the scene it was bringing in has
+        // entered (its actions and updates run) and never takes over, so it
+        // leaves here, or its actions would keep it alive for good.
+        oldFade->incomingScene()->onExit();
+        oldFade->incomingScene()->cleanup();
+      }
       old->onExitTransitionDidStart();
       old->onExit();
       old->cleanup();

@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 
@@ -18,9 +19,16 @@ constexpr float kDegreesToRadians = 0.017453292519943295f;
 
 Node* Node::create() { return autoreleased(new Node()); }
 
-Node::Node() = default;
+namespace {
+std::atomic<long> liveNodes{0};
+}  // namespace
+
+long Node::liveCount() { return liveNodes.load(std::memory_order_relaxed); }
+
+Node::Node() { liveNodes.fetch_add(1, std::memory_order_relaxed); }
 
 Node::~Node() {
+  liveNodes.fetch_sub(1, std::memory_order_relaxed);
   // The scheduler and the action manager retain their targets, so nothing of
   // theirs can still point here.
   for (Node* child : children_) {

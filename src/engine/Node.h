@@ -22,6 +22,9 @@ class Node : public Ref {
   Node();
   ~Node() override;
 
+  // Nodes alive in the process, for leak checks over long runs (the soak).
+  static long liveCount();
+
   // ---- hierarchy ----
   // A null child (a factory that failed) is logged as a warning and skipped,
   // so the screen goes on without that piece.

@@ -3,6 +3,7 @@
 // decorative space pictures are built here.
 #include <libxml/xmlreader.h>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -93,6 +94,10 @@ bool LevelScene::loadXML() {
   std::string error;
   if (!files.readFile(fullPath, contents, error)) {
     engine::logAt(engine::LogLevel::Error, "Level file %s cannot be read: %s", fileName.c_str(), error.c_str());
+    return false;
+  }
+  if (contents.size() > static_cast<size_t>(INT_MAX)) {
+    engine::logAt(engine::LogLevel::Error, "Level file %s is too large to read", fileName.c_str());
     return false;
   }
   std::unique_ptr<xmlTextReader, ReaderDeleter> reader(xmlReaderForMemory(

@@ -32,87 +32,61 @@ ValueSlider::Range ValueSlider::rangeOf(Kind kind) {
   return {0.0f, 10.0f, 0.5f};
 }
 
-ValueSlider::Layout ValueSlider::levelLayout(Kind kind, engine::Size window, float s) {
-  const float cx = window.width / 2, cy = window.height / 2;
-  Layout layout;
+namespace {
+
+// Where one slider's nodes go, as offsets from the window's centre in design
+// points (times Scale), and their tags: name, value, glow, rail, thumb.
+struct LayoutRow {
+  const char* name;
+  int z;
+  engine::Vec2 nameAt, valueAt, trackAt;
+  int tags[5];
+  float trackHeightFactor;
+};
+
+// Indexed by Kind: game speed, music volume, sound volume.
+const LayoutRow kLevelRows[] = {
+    {"Game Speed", 61, {-20, -30}, {100, -30}, {0, -60}, {702, 701, 703, 704, 705}, 8.0f},
+    {"Music Vol", 1001, {-16, 110}, {80, 110}, {0, 80}, {712, 714, 706, 707, 708}, 8.0f},
+    {"Sound Vol", 1001, {-17, 50}, {82, 50}, {0, 20}, {713, 715, 709, 710, 711}, 8.0f},
+};
+// The settings screen's volume tracks are flatter.
+const LayoutRow kSettingsRows[] = {
+    {"Game Speed", 61, {70, -30}, {150, -30}, {-80, -30}, {2, 1, 3, 4, 5}, 8.0f},
+    {"Music Vol", 61, {105, 70}, {165, 70}, {-40, 70}, {12, 14, 6, 7, 8}, 4.0f},
+    {"Sound Vol", 61, {105, 20}, {165, 20}, {-40, 20}, {13, 16, 9, 10, 11}, 4.0f},
+};
+
+ValueSlider::Layout layoutFrom(const LayoutRow& row, ValueSlider::Kind kind, const std::string& fontPath,
+                               engine::Size window, float s) {
+  const engine::Vec2 centre(window.width / 2, window.height / 2);
+  ValueSlider::Layout layout;
   layout.kind = kind;
-  layout.fontPath = GameData.GetFontPath(eFontMedium);
-  layout.trackHeightFactor = 8.0f;
-  switch (kind) {
-    case Kind::GameSpeed:
-      layout.name = "Game Speed";
-      layout.z = 61;
-      layout.namePosition = engine::Vec2(cx - 20 * s, cy - 30 * s);
-      layout.valuePosition = engine::Vec2(cx + 100 * s, cy - 30 * s);
-      layout.trackPosition = engine::Vec2(cx, cy - 60 * s);
-      layout.nameTag = 702, layout.valueTag = 701, layout.glowTag = 703, layout.railTag = 704;
-      layout.thumbTag = 705;
-      break;
-    case Kind::MusicVolume:
-      layout.name = "Music Vol";
-      layout.z = 1001;
-      layout.namePosition = engine::Vec2(cx - 16 * s, cy + 110 * s);
-      layout.valuePosition = engine::Vec2(cx + 80 * s, cy + 110 * s);
-      layout.trackPosition = engine::Vec2(cx, cy + 80 * s);
-      layout.nameTag = 712, layout.valueTag = 714, layout.glowTag = 706, layout.railTag = 707;
-      layout.thumbTag = 708;
-      break;
-    case Kind::SoundVolume:
-      layout.name = "Sound Vol";
-      layout.z = 1001;
-      layout.namePosition = engine::Vec2(cx - 17 * s, cy + 50 * s);
-      layout.valuePosition = engine::Vec2(cx + 82 * s, cy + 50 * s);
-      layout.trackPosition = engine::Vec2(cx, cy + 20 * s);
-      layout.nameTag = 713, layout.valueTag = 715, layout.glowTag = 709, layout.railTag = 710;
-      layout.thumbTag = 711;
-      break;
-  }
+  layout.name = row.name;
+  layout.fontPath = fontPath;
+  layout.z = row.z;
+  layout.namePosition = centre + row.nameAt * s;
+  layout.valuePosition = centre + row.valueAt * s;
+  layout.trackPosition = centre + row.trackAt * s;
+  layout.nameTag = row.tags[0], layout.valueTag = row.tags[1], layout.glowTag = row.tags[2];
+  layout.railTag = row.tags[3], layout.thumbTag = row.tags[4];
+  layout.trackHeightFactor = row.trackHeightFactor;
   return layout;
+}
+
+}  // namespace
+
+ValueSlider::Layout ValueSlider::levelLayout(Kind kind, engine::Size window, float s) {
+  return layoutFrom(kLevelRows[static_cast<int>(kind)], kind, GameData.GetFontPath(eFontMedium), window, s);
 }
 
 ValueSlider::Layout ValueSlider::settingsLayout(Kind kind, engine::Size window, float s) {
-  const float cx = window.width / 2, cy = window.height / 2;
-  Layout layout;
-  layout.kind = kind;
-  layout.fontPath = GameData.GetFontPath(eFontSmall);
-  layout.z = 61;
-  switch (kind) {
-    case Kind::GameSpeed:
-      layout.name = "Game Speed";
-      layout.trackHeightFactor = 8.0f;
-      layout.namePosition = engine::Vec2(cx + 70 * s, cy - 30 * s);
-      layout.valuePosition = engine::Vec2(cx + 150 * s, cy - 30 * s);
-      layout.trackPosition = engine::Vec2(cx - 80 * s, cy - 30 * s);
-      layout.nameTag = 2, layout.valueTag = 1, layout.glowTag = 3, layout.railTag = 4, layout.thumbTag = 5;
-      break;
-    case Kind::MusicVolume:
-      layout.name = "Music Vol";
-      layout.trackHeightFactor = 4.0f;
-      layout.namePosition = engine::Vec2(cx + 105 * s, cy + 70 * s);
-      layout.valuePosition = engine::Vec2(cx + 165 * s, cy + 70 * s);
-      layout.trackPosition = engine::Vec2(cx - 40 * s, cy + 70 * s);
-      layout.nameTag = 12, layout.valueTag = 14, layout.glowTag = 6, layout.railTag = 7, layout.thumbTag = 8;
-      break;
-    case Kind::SoundVolume:
-      layout.name = "Sound Vol";
-      layout.trackHeightFactor = 4.0f;
-      layout.namePosition = engine::Vec2(cx + 105 * s, cy + 20 * s);
-      layout.valuePosition = engine::Vec2(cx + 165 * s, cy + 20 * s);
-      layout.trackPosition = engine::Vec2(cx - 40 * s, cy + 20 * s);
-      layout.nameTag = 13, layout.valueTag = 16, layout.glowTag = 9, layout.railTag = 10,
-      layout.thumbTag = 11;
-      break;
-  }
-  return layout;
+  return layoutFrom(kSettingsRows[static_cast<int>(kind)], kind, GameData.GetFontPath(eFontSmall), window, s);
 }
 
 ValueSlider* ValueSlider::create(engine::Node* parent, const Layout& layout) {
-  auto* slider = new ValueSlider();
-  if (!parent || !slider->build(parent, layout)) {
-    slider->release();
-    return nullptr;
-  }
-  return engine::autoreleased(slider);
+  if (!parent) return nullptr;
+  return engine::createInitialised<ValueSlider>(parent, layout);
 }
 
 ValueSlider::~ValueSlider() {
@@ -132,8 +106,10 @@ float ValueSlider::currentValue() const {
   return 0.0f;
 }
 
-bool ValueSlider::build(engine::Node* parent, const Layout& layout) {
-  layout_ = layout;
+bool ValueSlider::init() {
+  engine::Node* parent = parent_;
+  parent_ = nullptr;
+  const Layout& layout = layout_;
   value_ = currentValue();
 
   std::string startText;

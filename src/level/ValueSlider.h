@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Factory.h"
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 
@@ -90,11 +91,14 @@ class ValueSlider : public engine::Ref {
   std::function<void(Kind)> onSwitchedOn;
 
  private:
-  ValueSlider() = default;
-  bool build(engine::Node* parent, const Layout& layout);
+  friend struct engine::FactoryAccess;
+  ValueSlider(engine::Node* parent, const Layout& layout) : parent_(parent), layout_(layout) {}
+  bool init();
   float currentValue() const;
   void apply(float value);
 
+  // Where create puts the nodes; only until init has built them.
+  engine::Node* parent_ = nullptr;
   Layout layout_;
   float value_ = 0.0f;
   // Retained: the slider may outlive its parent's hold on them.

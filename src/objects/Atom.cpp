@@ -5,11 +5,12 @@
 #include "app/GameData.h"
 #include "characters/Player.h"
 #include "engine/Actions.h"
-#include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
+#include "objects/ObjectBody.h"
+#include "objects/ObjectSound.h"
 #include "physics/CollisionCategories.h"
 
 namespace {
@@ -86,25 +87,12 @@ void Atom::createBody() {
     engine::logAt(engine::LogLevel::Error, "Atom: a body needs the level as parent");
     return;
   }
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.userData.pointer = bodyUserData();
-  body = level->world->CreateBody(&def);
-
   // The full width and height as half-extents: the level shrinks the atom to
-  // 0.4 afterwards, and the box is meant to be generous.
+  // 0.4 afterwards, and the box is meant to be generous. The loader puts the
+  // body in its place.
   const engine::Rect box = boundingBox();
-  b2PolygonShape shape;
-  shape.SetAsBox(box.size.width / GameData.PtmRatio, box.size.height / GameData.PtmRatio);
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.density = 1.0f;
-  fixture.friction = 0.0f;
-  fixture.restitution = 0.0f;
-  fixture.isSensor = false;
-  fixture.filter.categoryBits = kCategoryAtom;
-  fixture.filter.maskBits = kMaskAtom;
-  body->CreateFixture(&fixture);
+  body = makeBoxBody(level->world, this, b2_dynamicBody, b2Vec2(0.0f, 0.0f), 0.0f, box.size.width / GameData.PtmRatio,
+                     box.size.height / GameData.PtmRatio, kCategoryAtom, kMaskAtom);
 }
 
 // ---- the look -------------------------------------------------------------------
@@ -418,8 +406,7 @@ bool Atom::OnPreContact(SpriteEX* other) {
   if (auto* player = dynamic_cast<Player*>(other)) {
     if (player->ignoresPickUps()) return false;
   }
-  if (GameData.SoundOn)
-    engine::AudioEngine::shared().playEffect(kCollectSound, false, 1.4f, 0.0f, GameData.SoundFXVolume);
+  playObjectSound(kCollectSound, 1.4f);
   collected = true;
   GameData.LevelAtoms += 1;
   GameData.Atoms += GameData.GameMode - 12;

@@ -5,10 +5,11 @@
 #include "app/GameData.h"
 #include "characters/Player.h"
 #include "engine/Actions.h"
-#include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
+#include "objects/ObjectBody.h"
+#include "objects/ObjectSound.h"
 #include "objects/Orb.h"
 #include "physics/CollisionCategories.h"
 
@@ -35,10 +36,6 @@ engine::Sprite* resourceSprite(const char* name) {
   engine::Sprite* sprite = engine::Sprite::create(GameData.getResourcePath(name));
   if (!sprite) engine::logAt(engine::LogLevel::Warning, "Door: picture %s is missing", name);
   return sprite;
-}
-
-void playEffect(const char* name, float pitch) {
-  if (GameData.SoundOn) engine::AudioEngine::shared().playEffect(name, false, pitch, 0.0f, GameData.SoundFXVolume);
 }
 
 template <typename T>
@@ -143,22 +140,8 @@ void Door::add(float x, float y, float angle, int id) {
     engine::logAt(engine::LogLevel::Error, "Door: a body needs the level as parent");
     return;
   }
-  b2BodyDef def;
-  def.type = b2_staticBody;
-  def.position.Set(x / 32.0f, y / 32.0f);
-  def.angle = angle * kRadiansPerDegree;
-  def.userData.pointer = bodyUserData();
-  body = scene->world->CreateBody(&def);
-  b2PolygonShape shape;
-  shape.SetAsBox(w / 2 / GameData.PtmRatio, h / 2 / GameData.PtmRatio);
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.density = 1.0f;
-  fixture.friction = 0.0f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = kCategoryDoor;
-  fixture.filter.maskBits = kMaskDoor;
-  body->CreateFixture(&fixture);
+  body = makeBoxBody(scene->world, this, b2_staticBody, b2Vec2(x / 32.0f, y / 32.0f), angle * kRadiansPerDegree,
+                     w / 2 / GameData.PtmRatio, h / 2 / GameData.PtmRatio, kCategoryDoor, kMaskDoor);
 }
 
 void Door::startActions() {
@@ -186,10 +169,7 @@ void Door::OnEndContact(SpriteEX* other, int) {
 }
 
 void Door::OnTick() {
-  if (maskPending_) {
-    maskPending_ = false;
-    setMask(pendingMask_);
-  }
+  mask_.flush(body);
   pendingTickAction = 0;
   if (closed) FlashDoor();
 }
@@ -231,14 +211,8 @@ void Door::FlashDoor() {
 }
 
 void Door::playSound(const std::string& soundName, float pitch, float repeatDelay) {
-  if (!GameData.SoundOn) return;
-  engine::AudioEngine::shared().playEffect(soundName, false, pitch, 0.0f, GameData.SoundFXVolume);
-  stopActionByTag(kBuzzActionTag);
-  engine::Action* again = engine::Sequence::create(
-      {engine::DelayTime::create(repeatDelay),
-       engine::CallFuncN::create([this](engine::Node* node) { replaySound(node); })});
-  again->setTag(kBuzzActionTag);
-  runAction(again);
+  playRepeatingSound(this, soundName, pitch, repeatDelay, kBuzzActionTag,
+                     [this](engine::Node* node) { replaySound(node); });
 }
 
 void Door::replaySound(engine::Node*) {
@@ -250,22 +224,11 @@ void Door::replaySound(engine::Node*) {
 // ---- open and close -------------------------------------------------------------
 
 void Door::setMask(uint16_t mask) {
-  if (!body) return;
-  if (body->GetWorld()->IsLocked()) {
-    pendingMask_ = mask;
-    maskPending_ = true;
-    pendingTickAction = 1;
-    return;
-  }
-  b2Fixture* fixture = body->GetFixtureList();
-  if (!fixture) return;
-  b2Filter filter = fixture->GetFilterData();
-  filter.maskBits = mask;
-  fixture->SetFilterData(filter);
+  if (mask_.set(body, mask)) pendingTickAction = 1;
 }
 
 void Door::openDoor() {
-  playEffect(kOpenSound, 1.4f);
+  playObjectSound(kOpenSound, 1.4f);
   stopActionByTag(kBuzzActionTag);
   if (glow) glow->stopAllActions();
   if (slider) slider->runAction(engine::FadeOut::create(0.1));
@@ -296,7 +259,7 @@ void Door::openDoor() {
 }
 
 void Door::closeDoor() {
-  playEffect(kCloseSound, 1.4f);
+  playObjectSound(kCloseSound, 1.4f);
   if (glow) {
     glow->stopAllActions();
     glow->runAction(engine::FadeIn::create(1.0));
@@ -306,10 +269,7 @@ void Door::closeDoor() {
          engine::Sequence::create({engine::FadeTo::create(1.0, 100), engine::FadeTo::create(1.0, 140)})})));
   }
   if (slider) slider->runAction(engine::FadeIn::create(1.0));
-  uint16_t mask = maskPending_ ? pendingMask_ : (body && body->GetFixtureList()
-                                                     ? body->GetFixtureList()->GetFilterData().maskBits
-                                                     : kMaskNone);
-  setMask(static_cast<uint16_t>(mask | kMaskDoor));
+  setMask(static_cast<uint16_t>(mask_.effective(body) | kMaskDoor));
   for (engine::Sprite* dot : {endDot1, endDot2}) {
     if (!dot) continue;
     dot->stopAllActions();
@@ -325,7 +285,7 @@ void Door::exitLevelActions(std::function<void(engine::Node*)> endCallback, Play
   exitStarted_ = true;
   const float s = GameData.Scale;
   if (LevelScene* level = LevelScene::of(this)) level->setTouchEnabled(false);
-  playEffect(kLeaveSound, 0.8f);
+  playObjectSound(kLeaveSound, 0.8f);
   for (engine::Sprite* dot : {endDot1, endDot2}) {
     if (!dot) continue;
     dot->stopAllActions();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Factory.h"
+#include "objects/ObjectBody.h"
 #include "physics/SpriteEX.h"
 
 namespace engine {
@@ -81,6 +82,5 @@ class Door : public SpriteEX {
   void leave(Player* player);
 
   bool exitStarted_ = false;
-  bool maskPending_ = false;
-  uint16_t pendingMask_ = 0;
+  DeferredMask mask_;
 };

@@ -2,11 +2,12 @@
 
 #include "app/GameData.h"
 #include "engine/Actions.h"
-#include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
+#include "objects/ObjectBody.h"
+#include "objects/ObjectSound.h"
 #include "physics/CollisionCategories.h"
 
 namespace {
@@ -59,22 +60,8 @@ void ForceField::add(float x, float y, float angle, float startDelay) {
     engine::logAt(engine::LogLevel::Error, "ForceField: a body needs the level as parent");
     return;
   }
-  b2BodyDef def;
-  def.type = b2_staticBody;
-  def.position.Set(x / 32.0f, y / 32.0f);
-  def.angle = angle * kRadiansPerDegree;
-  def.userData.pointer = bodyUserData();
-  body = level->world->CreateBody(&def);
-  b2PolygonShape shape;
-  shape.SetAsBox(w / 2 / GameData.PtmRatio, h / 2 / GameData.PtmRatio);
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.density = 1.0f;
-  fixture.friction = 0.0f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = kCategoryForceField;
-  fixture.filter.maskBits = kMaskForceField;
-  body->CreateFixture(&fixture);
+  body = makeBoxBody(level->world, this, b2_staticBody, b2Vec2(x / 32.0f, y / 32.0f), angle * kRadiansPerDegree,
+                     w / 2 / GameData.PtmRatio, h / 2 / GameData.PtmRatio, kCategoryForceField, kMaskForceField);
 }
 
 void ForceField::startActions(float startDelay) {
@@ -142,18 +129,7 @@ void ForceField::RestoreContacts(engine::Node*) {
 }
 
 void ForceField::setMask(uint16_t mask) {
-  if (!body) return;
-  if (body->GetWorld()->IsLocked()) {
-    pendingMask_ = mask;
-    maskPending_ = true;
-    pendingTickAction = 1;
-    return;
-  }
-  b2Fixture* fixture = body->GetFixtureList();
-  if (!fixture) return;
-  b2Filter filter = fixture->GetFilterData();
-  filter.maskBits = mask;
-  fixture->SetFilterData(filter);
+  if (mask_.set(body, mask)) pendingTickAction = 1;
 }
 
 void ForceField::nudgeBody() {
@@ -184,10 +160,7 @@ void ForceField::nudgeBody() {
 }
 
 void ForceField::OnTick() {
-  if (maskPending_) {
-    maskPending_ = false;
-    setMask(pendingMask_);
-  }
+  mask_.flush(body);
   if (nudgePending_) {
     nudgePending_ = false;
     nudgeBody();
@@ -206,14 +179,8 @@ void ForceField::OnEndContact(SpriteEX* other, int) {
 }
 
 void ForceField::playSound(const std::string& soundName, float pitch, float repeatDelay) {
-  if (!GameData.SoundOn) return;
-  engine::AudioEngine::shared().playEffect(soundName, false, pitch, 0.0f, GameData.SoundFXVolume);
-  stopActionByTag(kBuzzActionTag);
-  engine::Action* again = engine::Sequence::create(
-      {engine::DelayTime::create(repeatDelay),
-       engine::CallFuncN::create([this](engine::Node* node) { replaySound(node); })});
-  again->setTag(kBuzzActionTag);
-  runAction(again);
+  playRepeatingSound(this, soundName, pitch, repeatDelay, kBuzzActionTag,
+                     [this](engine::Node* node) { replaySound(node); });
 }
 
 void ForceField::replaySound(engine::Node*) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/Factory.h"
+#include "objects/ObjectBody.h"
 #include "physics/SpriteEX.h"
 
 namespace engine {
@@ -64,6 +65,5 @@ class ForceField : public SpriteEX {
   // Moves the body away and back, so whatever overlaps it meets it anew.
   void nudgeBody();
   bool nudgePending_ = false;
-  bool maskPending_ = false;
-  uint16_t pendingMask_ = 0;
+  DeferredMask mask_;
 };

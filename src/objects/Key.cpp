@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
+#include "objects/ObjectBody.h"
 #include "physics/CollisionCategories.h"
 
 namespace {
@@ -69,22 +70,9 @@ void Key::add(int x, int y, const std::string& picturePath, int id, int kind, in
   }
 
   if (level && level->world) {
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(static_cast<float>(x) / 32.0f, static_cast<float>(y) / 32.0f);
-    def.angle = static_cast<float>(angle) * kRadiansPerDegree;
-    def.userData.pointer = bodyUserData();
-    body = level->world->CreateBody(&def);
-    b2PolygonShape shape;
-    shape.SetAsBox(halfWidth, halfHeight);
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.density = 1.0f;
-    fixture.friction = 0.0f;
-    fixture.restitution = 0.0f;
-    fixture.filter.categoryBits = kCategoryKey;
-    fixture.filter.maskBits = kMaskKey;
-    body->CreateFixture(&fixture);
+    body = makeBoxBody(level->world, this, b2_staticBody,
+                       b2Vec2(static_cast<float>(x) / 32.0f, static_cast<float>(y) / 32.0f),
+                       static_cast<float>(angle) * kRadiansPerDegree, halfWidth, halfHeight, kCategoryKey, kMaskKey);
   } else {
     engine::logAt(engine::LogLevel::Error, "Key: a body needs the level as parent");
   }

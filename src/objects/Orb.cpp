@@ -26,6 +26,9 @@ constexpr int kZSatellite = 1;
 constexpr int kZOrbInOwner = 99;
 
 constexpr float kRestScale = 0.6f;
+constexpr float kEyeCircleRadius = 25.0f;
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kEyeRadiansPerDegree = 0.0174533f;
 constexpr float kShieldRingScale = 1.2f;
 
 // One look: the atom at its heart and the tints of its layers. A layer whose
@@ -116,6 +119,18 @@ Orb* Orb::addOrb(engine::Sprite* owner, int kind) {
   return orb;
 }
 
+Vec2 Orb::eyeCirclePoint(float angle) {
+  const float c = static_cast<float>(centreOffset());
+  const float radius = kEyeCircleRadius * GameData.Scale;
+  return Vec2(c + radius * std::sin(angle), c + radius * std::cos(angle));
+}
+
+void Orb::pointDirectionEye(float heading) {
+  if (!directionEye) return;
+  directionEye->setRotation(heading * kDegreesPerRadian);
+  directionEye->setPosition(eyeCirclePoint(directionEye->getRotation() * kEyeRadiansPerDegree));
+}
+
 void Orb::buildLook(int kind, engine::Vec2 p) {
   const OrbLook& look = kLooks[kind];
   const float s = GameData.Scale;
@@ -177,6 +192,7 @@ void Orb::buildLook(int kind, engine::Vec2 p) {
       }
     }
   }
+  setScale(restScale);
 }
 
 void Orb::addOrbPlayer(engine::Vec2 p) {
@@ -195,18 +211,11 @@ void Orb::addOrbPlayer(engine::Vec2 p) {
     shieldRing->setPosition(static_cast<float>(c), static_cast<float>(c));
     addChild(shieldRing, kZShieldRing);
   }
-  setScale(restScale);
 }
 
-void Orb::addOrbA(engine::Vec2 p) {
-  buildLook(kLookA, p);
-  setScale(restScale);
-}
+void Orb::addOrbA(engine::Vec2 p) { buildLook(kLookA, p); }
 
-void Orb::addOrbB(engine::Vec2 p) {
-  buildLook(kLookB, p);
-  setScale(restScale);
-}
+void Orb::addOrbB(engine::Vec2 p) { buildLook(kLookB, p); }
 
 void Orb::addOrbC(engine::Vec2 p) {
   buildLook(kLookC, p);
@@ -224,20 +233,10 @@ void Orb::addOrbC(engine::Vec2 p) {
     satellite->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::MoveBy::create(1.0, swing), engine::MoveBy::create(1.0, swing * -1.0f)})));
   }
-  setScale(restScale);
 }
 
-void Orb::addOrbD(engine::Vec2 p) {
-  buildLook(kLookD, p);
-  setScale(restScale);
-}
+void Orb::addOrbD(engine::Vec2 p) { buildLook(kLookD, p); }
 
-void Orb::addOrbE(engine::Vec2 p) {
-  buildLook(kLookE, p);
-  setScale(restScale);
-}
+void Orb::addOrbE(engine::Vec2 p) { buildLook(kLookE, p); }
 
-void Orb::addOrbF(engine::Vec2 p) {
-  buildLook(kLookF, p);
-  setScale(restScale);
-}
+void Orb::addOrbF(engine::Vec2 p) { buildLook(kLookF, p); }

@@ -27,6 +27,14 @@ class Orb : public engine::LayerColor {
   // outside 0..6 gives an empty, transparent orb.
   static Orb* addOrb(engine::Sprite* owner, int kind);
 
+  // Where the eyes sit, in the orb's own coordinates: the point toward
+  // `angle` (radians, clockwise from +y) on the circle of radius 25 x Scale
+  // round the orb's centre.
+  static engine::Vec2 eyeCirclePoint(float angle);
+  // Turns the direction eye to `heading` (radians) and puts it on the eye
+  // circle that way, as the characters do every frame.
+  void pointDirectionEye(float heading);
+
   // The seven looks, each built around `p` (see addOrb).
   void addOrbPlayer(engine::Vec2 p);
   void addOrbA(engine::Vec2 p);
@@ -55,8 +63,8 @@ class Orb : public engine::LayerColor {
   bool init();
 
  private:
-  // What every look shares: position, core atom, direction eye, highlights
-  // and the look's glow layers.
+  // What every look shares: position, core atom, direction eye, highlights,
+  // the look's glow layers, and the rest scale.
   void buildLook(int kind, engine::Vec2 p);
 
   // What create was asked for, until init.

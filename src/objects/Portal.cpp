@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
+#include "objects/ObjectBody.h"
 #include "physics/CollisionCategories.h"
 
 namespace {
@@ -83,21 +84,9 @@ void Portal::add(float x, float y, int id) {
     engine::logAt(engine::LogLevel::Error, "Portal: a body needs the level as parent");
     return;
   }
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position.Set(x / 32.0f, y / 32.0f);
-  def.userData.pointer = bodyUserData();
-  body = level->world->CreateBody(&def);
-  b2PolygonShape shape;
-  shape.SetAsBox(box.size.width / 2 / GameData.PtmRatio, box.size.height / 2 / GameData.PtmRatio);
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.density = 1.0f;
-  fixture.friction = 0.0f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = kCategoryPortal;
-  fixture.filter.maskBits = kMaskPortal;
-  body->CreateFixture(&fixture);
+  body = makeBoxBody(level->world, this, b2_dynamicBody, b2Vec2(x / 32.0f, y / 32.0f), 0.0f,
+                     box.size.width / 2 / GameData.PtmRatio, box.size.height / 2 / GameData.PtmRatio, kCategoryPortal,
+                     kMaskPortal);
 }
 
 bool Portal::OnPreContact(SpriteEX*) { return false; }

@@ -14,15 +14,8 @@ namespace {
 using enemytest::EnemyLevel;
 using enemytest::StandIn;
 
-constexpr float kRadiansPerDegree = 0.01745329238474369f;
-
 class EnemyAttacks : public EnemyLevel {
  protected:
-  static void holdHeading(Enemy* enemy, float degrees) {
-    enemy->lastPosition = enemy->getPosition();
-    enemy->heading = degrees * kRadiansPerDegree;
-  }
-
   // Shots not seen before; every shot met is held, so no address comes back.
   std::vector<Projectile*> newShots() {
     std::vector<Projectile*> fresh;

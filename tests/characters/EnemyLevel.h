@@ -19,11 +19,13 @@
 #include "level/LevelScene.h"
 #include "physics/CollisionCategories.h"
 #include "physics/MyContactListener.h"
+#include "objects/RealLevel.h"
 #include "support/GameFixture.h"
 
 namespace enemytest {
 
 constexpr float kDegrees = 57.29578f;
+constexpr float kRadiansPerDegree = 0.01745329238474369f;
 constexpr int kFramesPerSecond = 60;
 
 // A body-carrying stand-in for objects whose only part in these tests is
@@ -53,12 +55,9 @@ class EnemyLevel : public gametest::GameFixture {
     GameData.Atoms = 0;
     GameData.Unseen = true;
 
-    level = LevelScene::create();
+    level = reallevel::addLevel(scene(), LevelScene::kLevelLayerZ, LevelScene::kLevelLayerTag);
     ASSERT_NE(level, nullptr);
     ASSERT_NE(level->world, nullptr);
-    scene()->addChild(level, LevelScene::kLevelLayerZ, LevelScene::kLevelLayerTag);
-    level->contactListener = new MyContactListener();
-    level->world->SetContactListener(level->contactListener);
     level->paused = false;
   }
 
@@ -79,11 +78,9 @@ class EnemyLevel : public gametest::GameFixture {
   // The player at design point (x, y). Shots fly through it unless `hittable`,
   // so a test of the enemy's side does not end in the player's death.
   Player* addPlayer(float x, float y, bool hittable = false) {
-    Player* player = Player::initPlayer();
+    Player* player = reallevel::addPlayer(level, x, y, 99);
     EXPECT_NE(player, nullptr);
-    level->addChild(player, 99);
-    level->player = player;
-    player->add(x, y);
+    if (!player) return nullptr;
     if (!hittable) player->UpdateFilterState(kCategoryProjectile | kCategoryEnemy, false);
     player->setPosition(x, y);
     return player;
@@ -135,6 +132,13 @@ class EnemyLevel : public gametest::GameFixture {
       level->update(static_cast<float>(kFrame));
       stepActions(1);
     }
+  }
+
+  // Keeps the enemy's heading where the test puts it (`degrees` clockwise
+  // from +y): it has "moved" to where it stands.
+  static void holdHeading(Enemy* enemy, float degrees) {
+    enemy->lastPosition = enemy->getPosition();
+    enemy->heading = degrees * kRadiansPerDegree;
   }
 
   // Puts a body (and its sprite) at design point (x, y), as a frame would.

@@ -17,8 +17,6 @@ namespace {
 using enemytest::EnemyLevel;
 using enemytest::StandIn;
 
-constexpr float kRadiansPerDegree = 0.01745329238474369f;
-
 float distance(engine::Vec2 a, engine::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 class EnemyMovement : public EnemyLevel {
@@ -38,11 +36,6 @@ class EnemyMovement : public EnemyLevel {
     level->world->DestroyBody(screen_->body);
     screen_->body = nullptr;
     screen_->removeFromParent(true);
-  }
-
-  static void holdHeading(Enemy* enemy, float degrees) {
-    enemy->lastPosition = enemy->getPosition();
-    enemy->heading = degrees * kRadiansPerDegree;
   }
 
   engine::Sprite* footprintAt(Enemy* enemy, float x, float y) {

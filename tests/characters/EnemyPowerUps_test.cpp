@@ -14,7 +14,7 @@ using enemytest::EnemyLevel;
 using enemytest::kFramesPerSecond;
 using enemytest::StandIn;
 
-constexpr float kRadiansPerDegree = 0.01745329238474369f;
+using enemytest::kRadiansPerDegree;
 
 class EnemyPowerUps : public EnemyLevel {
  protected:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "characters/EnemyLevel.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Speed.h"
 #include "objects/Atom.h"
 #include "objects/Door.h"
@@ -18,16 +19,10 @@ namespace {
 using enemytest::EnemyLevel;
 using enemytest::StandIn;
 
-constexpr float kRadiansPerDegree = 0.01745329238474369f;
+using enemytest::kRadiansPerDegree;
 
 class EnemySenses : public EnemyLevel {
  protected:
-  // Keeps the enemy's heading where the test put it: it has "moved" to where it stands.
-  static void holdHeading(Enemy* enemy, float degrees) {
-    enemy->lastPosition = enemy->getPosition();
-    enemy->heading = degrees * kRadiansPerDegree;
-  }
-
   void removeStandIn(StandIn* sprite) {
     level->world->DestroyBody(sprite->body);
     sprite->body = nullptr;
@@ -73,6 +68,18 @@ TEST_F(EnemySenses, KindDecidesSpeedLookAndBody) {
     EXPECT_FLOAT_EQ(fixture->GetDensity(), 0.1f);
   }
   EXPECT_EQ(GameData.EnemyCount, 10);
+}
+
+TEST_F(EnemySenses, AnEnemyOffTheLevelKeepsNoOrbPastTheFrame) {
+  Enemy* enemy = Enemy::create();
+  ASSERT_NE(enemy, nullptr);
+  enemy->retain();
+  enemy->add("crystalStar", 1.0f, false, 100, 100, false, false, Enemy::kKindChaser);
+  EXPECT_EQ(enemy->body, nullptr);
+  EXPECT_EQ(enemy->orb, nullptr) << "an unattached orb goes with the frame";
+  engine::AutoreleasePool::shared().drain();
+  enemy->OnTick();
+  enemy->release();
 }
 
 TEST_F(EnemySenses, FieldOfViewByKind) {

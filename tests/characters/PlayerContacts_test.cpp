@@ -33,6 +33,18 @@ class PlayerContactTest : public playertest::PlayerLevelTest {
     s->setPosition(at);
     return s;
   }
+  // Portals of id 1 at design (100, 160), in the orb's way, and (300, 100).
+  void addPortalPair(Portal*& entry, Portal*& exit) {
+    entry = Portal::create("orbDot.png");
+    exit = Portal::create("orbDot.png");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(exit, nullptr);
+    level->addChild(entry);
+    level->addChild(exit);
+    entry->add(100, 160, 1);
+    exit->add(300, 100, 1);
+    syncNodes();
+  }
   // A trail far ahead, so that a tick would move the orb if it walked.
   void drawTrailAhead() {
     player->pathStart = player->lastPathPoint = player->getPosition();
@@ -217,14 +229,10 @@ TEST_F(PlayerContactTest, SpeedBoostLastsTenSecondsOverGameSpeed) {
 
 TEST_F(PlayerContactTest, TeleportCarriesThePlayerToTheTwinAndNotBack) {
   addPlayer(60, 160);
-  Portal* entry = Portal::create("orbDot.png");
-  Portal* exit = Portal::create("orbDot.png");
+  Portal* entry = nullptr;
+  Portal* exit = nullptr;
+  addPortalPair(entry, exit);
   ASSERT_NE(entry, nullptr);
-  level->addChild(entry);
-  level->addChild(exit);
-  entry->add(100, 160, 1);
-  exit->add(300, 100, 1);
-  syncNodes();
 
   player->touchesBegan(Vec2(140, 160));
   bool sawMaskZero = false;
@@ -259,6 +267,29 @@ TEST_F(PlayerContactTest, TeleportCarriesThePlayerToTheTwinAndNotBack) {
   for (int i = 0; i < 120 && !player->canTeleport; ++i) frames(1);
   EXPECT_TRUE(player->canTeleport);
   EXPECT_GT(player->getPosition().y, 110.0f);
+}
+
+// The teleport starts inside the world step, where Box2D refuses to move a
+// body: without an orb to shrink, the move must still wait for a later frame,
+// and the player must not be left with a mask that meets nothing.
+TEST_F(PlayerContactTest, APlayerWithoutItsOrbStillTeleportsAndTouchesAgain) {
+  addPlayer(60, 160);
+  player->orb->removeFromParent();
+  player->orb = nullptr;
+  Portal* entry = nullptr;
+  Portal* exit = nullptr;
+  addPortalPair(entry, exit);
+  ASSERT_NE(entry, nullptr);
+
+  player->touchesBegan(Vec2(140, 160));
+  for (int i = 0; i < 60 && player->canTeleport; ++i) frames(1);
+  ASSERT_FALSE(player->canTeleport) << "the orb-less player never reached the portal";
+  for (int i = 0; i < 60 && player->teleporting; ++i) frames(1);
+  EXPECT_FALSE(player->teleporting);
+  EXPECT_NEAR(player->GetPosition().x, exit->GetPosition().x, 1e-3);
+  EXPECT_NEAR(player->GetPosition().y, exit->GetPosition().y, 1e-3);
+  EXPECT_EQ(fixtureMask(), player->filterMask);
+  EXPECT_EQ(fixtureMask(), 57);
 }
 
 TEST_F(PlayerContactTest, APortalWithoutTwinIsItsOwnExit) {

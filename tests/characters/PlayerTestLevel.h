@@ -10,6 +10,7 @@
 #include "physics/CollisionCategories.h"
 #include "physics/MyContactListener.h"
 #include "physics/SpriteEX.h"
+#include "objects/RealLevel.h"
 #include "support/GameFixture.h"
 
 namespace playertest {
@@ -26,11 +27,8 @@ class PlayerLevelTest : public gametest::GameFixture {
   }
 
   void makeLevel() {
-    level = LevelScene::create();
+    level = reallevel::addLevel(scene());
     ASSERT_NE(level, nullptr);
-    scene()->addChild(level);
-    level->contactListener = new MyContactListener();
-    level->world->SetContactListener(level->contactListener);
   }
 
   // A fresh level at another Scale with the player at design (100, 160).
@@ -42,20 +40,12 @@ class PlayerLevelTest : public gametest::GameFixture {
     addPlayer(100, 160);
   }
 
-  // Scale 1 is the small screen's art, 2.1333 the tablet's.
-  static void useScale(float scale) {
-    GameData.Scale = scale;
-    GameData.PtmRatio = 32.0f * scale;
-    GameData.ResourceDir = scale > 2.0f ? "IPad/" : "IPhone/";
-  }
+  static void useScale(float scale) { reallevel::useScale(scale); }
 
   // The player at design position (x, y), as the loader places it.
   Player* addPlayer(float x, float y) {
-    player = Player::initPlayer();
+    player = reallevel::addPlayer(level, x, y, 1);
     EXPECT_NE(player, nullptr);
-    level->addChild(player, 1);
-    player->add(x, y);
-    level->player = player;
     syncNodes();
     return player;
   }
@@ -84,13 +74,7 @@ class PlayerLevelTest : public gametest::GameFixture {
   }
 
   // Puts every sprite on its body without a step, as the body pass does.
-  void syncNodes() {
-    for (b2Body* body = level->world->GetBodyList(); body; body = body->GetNext()) {
-      if (SpriteEX* sprite = SpriteEX::fromBody(body)) {
-        sprite->setPosition(body->GetPosition().x * GameData.PtmRatio, body->GetPosition().y * GameData.PtmRatio);
-      }
-    }
-  }
+  void syncNodes() { reallevel::syncNodes(level); }
 
   // Whole level frames of 1/60 s: the level's own update, then the actions.
   void frames(int count = 1) {

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(<atom x="200" y="5")", "reaches outside the 480 x 320 design"},
         BadCase{"UnderTheHud", replaced(kSound, R"(<key x="300" y="200")", R"(<key x="450" y="300")"), "key", "<key",
                 "overlaps the HUD corner of the atom counter and the pause button (top right)"},
-        BadCase{"UnderThePowerUpButton", added(R"(<enemy x="450" y="30" id="1" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)"),
+        BadCase{"UnderThePowerUpButton", added(R"(<enemy x="450" y="30" id="4" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)"),
                 "enemy", "<enemy", "overlaps the HUD corner of the power-up button (bottom right)"},
         BadCase{"MissingPicture", replaced(kSound, "wall_long.png", "wall_round.png"), "wall", "<wall x",
                 "picture \"wall_round.png\" does not exist in IPhone, IPad, IPadHD"},
@@ -216,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "<door", "door at (240, 140) lies on a wall"},
         BadCase{"PlanetOverAKey", added(R"(<spaceObject x="300" y="200" scale="0.6" image="planet1.png"/>)"), "spaceObject",
                 "<spaceObject", "covers the key at (300, 200)"},
+        BadCase{"EnemyWatchingTheStart", added(R"(<enemy x="60" y="250" id="3" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)"),
+                "enemy", "<enemy", "enemy at (60, 250) sees the player's start (60, 140)"},
         BadCase{"NoPlayer", replaced(kSound, R"(<player x="60" y="140"/>)", ""), "", nullptr, "no <player>"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 

@@ -393,12 +393,17 @@ TEST_F(LevelHudTest, OverlayStarsAndSlidersOnEveryScreenWidth) {
     layer_->getParent()->addChild(backdrop, 0);
     tickFrames(2);
 
+    size_t stars = 0;
     for (engine::Node* child : layer_->getChildren()) {
       if (child->getZOrder() != -2) continue;
+      ++stars;
+      EXPECT_GE(child->getOpacity(), 30);  // 75 x (4..11) / 10
+      EXPECT_LE(child->getOpacity(), 82);
       const float x = child->getPosition().x + layer_->getPosition().x;
       EXPECT_GE(x, static_cast<int>(10 * s) - 1) << "a star left of the window";
       EXPECT_LE(x, screen.width - 10 * s + 1) << "a star right of the window";
     }
+    EXPECT_EQ(stars, static_cast<size_t>((screen.width * screen.height / 32) / (s * 75)));
 
     for (bool powerUpMenu : {false, true}) {
       if (powerUpMenu) layer_->onPowerUp(nullptr);

@@ -76,7 +76,8 @@ TEST_F(ObjectsHostRun, ThreeAtomsAndTheKeyOpenTheExitAndTheLevelIsSavedOnce) {
 }
 
 TEST_F(ObjectsHostRun, APartDoorLeadsToPartTwoWhoseExitEndsTheLevel) {
-  // Part 1: an atom, door 2's key, door 2. Part 2: two atoms, the exit's key, the exit.
+  // The level's first part holds an atom, door 2's key and door 2; its second
+  // part two atoms, the exit's key and the exit.
   const std::string script = dragAlongTheMiddle(40, 300) + dragAlongTheMiddle(300, 360);
   const HostExit exit = run("2.2", script, 700);
   ASSERT_EQ(exit.status, 0) << exit.err;

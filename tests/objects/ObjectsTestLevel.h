@@ -13,6 +13,7 @@
 #include "level/LevelScene.h"
 #include "physics/MyContactListener.h"
 #include "physics/SpriteEX.h"
+#include "objects/RealLevel.h"
 #include "support/GameFixture.h"
 
 namespace objectstest {
@@ -39,27 +40,17 @@ class ObjectsLevelTest : public gametest::GameFixture {
   void newLevel() {
     if (level) level->removeFromParent();
     player = nullptr;
-    level = LevelScene::create();
+    level = reallevel::addLevel(scene());
     ASSERT_NE(level, nullptr);
-    scene()->addChild(level);
-    level->contactListener = new MyContactListener();
-    level->world->SetContactListener(level->contactListener);
     engine::AudioEngine::shared().clearEffectLog();
   }
 
-  static void useScale(float scale) {
-    GameData.Scale = scale;
-    GameData.PtmRatio = 32.0f * scale;
-    GameData.ResourceDir = scale > 2.0f ? "IPad/" : "IPhone/";
-  }
+  static void useScale(float scale) { reallevel::useScale(scale); }
 
   // The player at design position (x, y), as the loader places it.
   Player* addPlayer(float x, float y) {
-    player = Player::initPlayer();
+    player = reallevel::addPlayer(level, x, y, 99);
     EXPECT_NE(player, nullptr);
-    level->addChild(player, 99);
-    player->add(x, y);
-    level->player = player;
     syncNodes();
     return player;
   }
@@ -72,12 +63,7 @@ class ObjectsLevelTest : public gametest::GameFixture {
     syncNodes();
   }
 
-  void syncNodes() {
-    for (b2Body* body = level->world->GetBodyList(); body; body = body->GetNext()) {
-      if (SpriteEX* sprite = SpriteEX::fromBody(body))
-        sprite->setPosition(body->GetPosition().x * GameData.PtmRatio, body->GetPosition().y * GameData.PtmRatio);
-    }
-  }
+  void syncNodes() { reallevel::syncNodes(level); }
 
   // Whole level frames of 1/60 s: the level's own update, then the actions.
   void frames(int count = 1) {

@@ -38,6 +38,7 @@ class FileCheck {
     portalsPaired();
     partDoors();
     keysAndDoors();
+    enemiesFairAtStart();
     reachability();
     return problems_;
   }
@@ -245,6 +246,32 @@ class FileCheck {
     bool leaves = false;
     for (int id : doorIds) leaves = leaves || id >= 0;
     if (!leaves) problem(nullptr, "no exit door (id 0) and no door to another part: the part cannot be finished");
+  }
+
+  // An enemy that has the player's start in view attacks before the player
+  // has had a chance to move. At the start every door is closed and every
+  // force field is on; both block the view, like walls.
+  void enemiesFairAtStart() {
+    const Element* player = file_.first(ElementKind::Player);
+    if (!player) return;
+    std::vector<Box> screens;
+    for (const Element& e : file_.elements)
+      if (e.kind == ElementKind::Wall || e.kind == ElementKind::Door || e.kind == ElementKind::ForceField)
+        if (auto box = bodyBox(e, pictures_)) screens.push_back(*box);
+    const Vec start{player->x, std::max(0.0, player->y)};
+    for (const Element* enemy : file_.all(ElementKind::Enemy)) {
+      const Vec from{enemy->x, std::max(0.0, enemy->y)};
+      const double length = distance(from, start);
+      if (enemy->id == 4 && length > 110) continue;  // its shock wave reaches 75 points
+      bool hidden = false;
+      for (double t = 0; t <= length && !hidden; t += 1.5) {
+        const Vec p{from.x + (start.x - from.x) * t / length, from.y + (start.y - from.y) * t / length};
+        for (const Box& b : screens) hidden = hidden || b.distanceTo(p) == 0;
+      }
+      if (!hidden)
+        problem(enemy, "enemy at " + at(from) + " sees the player's start " + at(start) +
+                           ": it would attack before the player can move");
+    }
   }
 
   void reachability() {

@@ -3,6 +3,7 @@
 #include <libxml/xmlreader.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -77,7 +78,10 @@ bool parseReal(const std::string& s, double& out) {
   errno = 0;
   out = static_cast<float>(std::strtod(begin, &end));
   if (end == begin) out = 0;
-  return !s.empty() && end == begin + s.size() && errno == 0;
+  // The game reads what is no finite float ("inf", "nan", 1e39) as 0.
+  const bool finite = std::isfinite(out);
+  if (!finite) out = 0;
+  return !s.empty() && end == begin + s.size() && errno == 0 && finite;
 }
 
 struct ErrorSink {

@@ -15,14 +15,27 @@ constexpr double kBlockSlack = 0.5;
 // An object counts as touched when the orb comes within this of its body.
 constexpr double kTouchSlack = 1.0;
 
+// The grid column or row of a coordinate in cells; values far off the grid
+// (hostile files, not a number) clamp to just outside it, so the conversion
+// to int stays defined.
+int gridIndex(double cells) {
+  constexpr double kFarOff = 1 << 20;
+  if (!(cells > -1.0)) return -1;
+  return cells > kFarOff ? static_cast<int>(kFarOff) : static_cast<int>(cells);
+}
+
+// A patrol segment is sampled in at most this many steps; a path within the
+// design needs a few hundred.
+constexpr double kMostSamplesPerSegment = 4096;
+
 std::vector<int> cellsNear(const Box& box, double reach) {
   double l, b, r, t;
   box.bounds(l, b, r, t);
   std::vector<int> cells;
-  const int c0 = std::max(0, static_cast<int>((l - reach) / ReachGrid::kCell));
-  const int c1 = std::min(ReachGrid::kColumns - 1, static_cast<int>((r + reach) / ReachGrid::kCell));
-  const int r0 = std::max(0, static_cast<int>((b - reach) / ReachGrid::kCell));
-  const int r1 = std::min(ReachGrid::kRows - 1, static_cast<int>((t + reach) / ReachGrid::kCell));
+  const int c0 = std::max(0, gridIndex((l - reach) / ReachGrid::kCell));
+  const int c1 = std::min(ReachGrid::kColumns - 1, gridIndex((r + reach) / ReachGrid::kCell));
+  const int r0 = std::max(0, gridIndex((b - reach) / ReachGrid::kCell));
+  const int r1 = std::min(ReachGrid::kRows - 1, gridIndex((t + reach) / ReachGrid::kCell));
   for (int row = r0; row <= r1; ++row)
     for (int col = c0; col <= c1; ++col) {
       const int cell = row * ReachGrid::kColumns + col;
@@ -41,8 +54,8 @@ bool anyReachable(const std::vector<int>& cells, const std::vector<char>& reacha
 int nearestFree(Vec p, const std::vector<char>& blocked, double within) {
   int best = -1;
   double bestDistance = within;
-  const int c = static_cast<int>(p.x / ReachGrid::kCell), r = static_cast<int>(p.y / ReachGrid::kCell);
-  const int span = static_cast<int>(within / ReachGrid::kCell) + 1;
+  const int c = gridIndex(p.x / ReachGrid::kCell), r = gridIndex(p.y / ReachGrid::kCell);
+  const int span = std::min(gridIndex(within / ReachGrid::kCell), ReachGrid::kColumns) + 1;
   for (int row = r - span; row <= r + span; ++row)
     for (int col = c - span; col <= c + span; ++col) {
       if (row < 0 || col < 0 || row >= ReachGrid::kRows || col >= ReachGrid::kColumns) continue;
@@ -60,7 +73,7 @@ std::vector<int> cellsWithin(const Box& box, double reach) { return cellsNear(bo
 int nearestFreeCell(Vec p, const std::vector<char>& blocked, double within) { return nearestFree(p, blocked, within); }
 
 int ReachGrid::cellAt(Vec p) {
-  if (p.x < 0 || p.y < 0 || p.x >= kDesignWidth || p.y >= kDesignHeight) return -1;
+  if (!(p.x >= 0 && p.y >= 0 && p.x < kDesignWidth && p.y < kDesignHeight)) return -1;
   return static_cast<int>(p.y / kCell) * kColumns + static_cast<int>(p.x / kCell);
 }
 
@@ -73,7 +86,8 @@ std::vector<Vec> atomPathSamples(const Element& atom, double step) {
   samples.push_back(stops.front());
   for (size_t i = 1; i < stops.size(); ++i) {
     const Vec a = stops[i - 1], b = stops[i];
-    const int n = std::max(1, static_cast<int>(std::ceil(distance(a, b) / step)));
+    const double steps = std::min(std::ceil(distance(a, b) / step), kMostSamplesPerSegment);
+    const int n = steps >= 1 ? static_cast<int>(steps) : 1;
     for (int k = 1; k <= n; ++k) samples.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
   }
   return samples;

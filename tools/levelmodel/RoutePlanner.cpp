@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <queue>
 #include <set>
@@ -31,6 +32,7 @@ constexpr double kAtomStep = 1.92 * 32 / 60;
 const char* const kPowerUpButton = "455 295";
 const char* const kFreezeButton = "240 190";
 constexpr int kFreezeFrames = 600;
+constexpr int kFieldOffFrames = 240;
 constexpr int kAtomCurrency = 300, kPowerUpCost = 100, kAtomWorthMedium = 2;
 
 // Whether a force field with start delay `delay` is on `t` seconds after its part began.
@@ -131,30 +133,48 @@ class PartPlanner {
         collect(best);
         continue;
       }
-      if (!useASwitch(remaining)) {
+      auto reachableTargets = [&] {
+        int gain = 0;
+        for (const Element* t : remaining) {
+          double c = 0;
+          gain += route(goalCellsOf(*t), c).empty() ? 0 : 1;
+        }
+        return gain;
+      };
+      if (!useASwitch(reachableTargets)) {
         std::ostringstream why;
         why << "cannot get to the " << elementName(remaining.front()->kind) << " at (" << remaining.front()->x << ", "
             << remaining.front()->y << ") from (" << at_.x << ", " << at_.y << ")";
         return fail(problem, why.str());
       }
     }
-    // Leave: the exit, else the door to the next part.
+    // Leave: the exit, else the door to the next part; switches open the way.
     const Element* way = nullptr;
-    for (const Element* d : file_.all(ElementKind::Door))
-      if (d->id >= 0 && open_.count(d) && (!way || d->id == 0)) way = d;
-    for (int guard = 0; !way && guard < 8; ++guard) {
-      if (!useASwitch({})) break;
+    std::vector<Step> path;
+    for (int guard = 0; guard < 8; ++guard) {
+      way = nullptr;
       for (const Element* d : file_.all(ElementKind::Door))
         if (d->id >= 0 && open_.count(d) && (!way || d->id == 0)) way = d;
+      double cost = 0;
+      if (way) path = route(doorTouchCells(*way), cost);
+      if (way && !path.empty()) break;
+      auto openWaysOut = [&] {
+        int gain = 0;
+        for (const Element* d : file_.all(ElementKind::Door)) {
+          double c = 0;
+          gain += (d->id >= 0 && open_.count(d) && !route(doorTouchCells(*d), c).empty()) ? 1 : 0;
+        }
+        return gain;
+      };
+      if (!useASwitch(openWaysOut)) break;
     }
     if (!way) return fail(problem, "no exit or part door opens");
-    double cost = 0;
-    auto path = route(doorTouchCells(*way), cost);
     if (path.empty()) return fail(problem, "cannot get to the open door");
     walk(path);
     // Into the door itself.
+    // The orb stands at the door (the last leg ended with a hold): in now.
     moveTo({way->x, way->y}, 12);
-    frame_ += kLagMax;
+    frame_ += 2;
     say(frame_, "up " + pt(touch_));
     touching_ = false;
     leaveThrough = way->id;
@@ -213,7 +233,7 @@ class PartPlanner {
     for (const Element* e : file_.all(ElementKind::Enemy))
       for (const Vec& p : patrolTrack(*e, enemyPatrolStep(e->id), frames)) {
         Box around{p, 0, 0, 0};
-        for (int c : cellsWithin(around, radius_ * 2 + 8)) enemies_[static_cast<size_t>(c)] = 1;
+        for (int c : cellsWithin(around, radius_ * 2 + options_.enemyMargin)) enemies_[static_cast<size_t>(c)] = 1;
       }
   }
 
@@ -295,7 +315,11 @@ class PartPlanner {
           if (dx && dy && (blocked[static_cast<size_t>(row * kColumns + nc)] || blocked[static_cast<size_t>(nr * kColumns + col)]))
             continue;
           auto sw = switchAt_.find(next);
-          if (sw != switchAt_.end() && sw->second != allowSwitch && !goals.count(next)) continue;
+          if (sw != switchAt_.end() && sw->second != allowSwitch && !goals.count(next)) {
+            // Stepping off a switch the orb stands on is fine; stepping onto one is not.
+            auto here = switchAt_.find(cell);
+            if (here == switchAt_.end() || here->second != sw->second) continue;
+          }
           double step = (dx && dy ? 1.4142 : 1.0) * (comfort_[static_cast<size_t>(next)] ? 2.5 : 1.0);
           const int portal = avoid_[static_cast<size_t>(next)];
           int to = next;
@@ -364,8 +388,7 @@ class PartPlanner {
     for (int i = 0; i <= n; ++i) {
       const Vec p{a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n};
       const int c = ReachGrid::cellAt(p);
-      if (c < 0 || blocked[static_cast<size_t>(c)] || avoid_[static_cast<size_t>(c)] >= 0 || switchAt_.count(c) ||
-          comfort_[static_cast<size_t>(c)])
+      if (c < 0 || blocked[static_cast<size_t>(c)] || avoid_[static_cast<size_t>(c)] >= 0 || switchAt_.count(c))
         return false;
       const int f = fieldOf_[static_cast<size_t>(c)];
       if (field != -2 && f != field) return false;  // keep field crossings on the planned cells
@@ -440,7 +463,14 @@ class PartPlanner {
       const double d = distance(from, to);
       const int n = static_cast<int>(std::ceil(d / options_.touchSpeed));
       for (int k = 1; k <= n; ++k) track.push_back({from.x + (to.x - from.x) * k / n, from.y + (to.y - from.y) * k / n});
-      const int hold = v + 1 == points.size() ? kArrivalHold : kCornerHold;
+      int hold = kArrivalHold;
+      if (v + 1 < points.size()) {
+        const Vec next = points[v + 1];
+        const double turn = std::fabs(std::remainder(std::atan2(next.y - to.y, next.x - to.x) -
+                                                         std::atan2(to.y - from.y, to.x - from.x),
+                                                     2 * 3.14159265358979323846));
+        hold = turn > 0.45 ? kCornerHold : 0;
+      }
       if (n > 0)
         for (int k = 0; k < hold; ++k) track.push_back(to);
       from = to;
@@ -454,7 +484,13 @@ class PartPlanner {
         while (j < track.size() && ReachGrid::cellAt(track[j]) >= 0 &&
                fieldOf_[static_cast<size_t>(ReachGrid::cellAt(track[j]))] == field)
           ++j;
-        waitForField(*fields_[static_cast<size_t>(field)], static_cast<int>(j - i));
+        // A target just behind a field (an alcove) means coming back through
+        // it: wait for an off time long enough for the way in and out at once.
+        const int crossing = static_cast<int>(j - i);
+        const int inAndOut = static_cast<int>(track.size() - i) + crossing;
+        waitForField(*fields_[static_cast<size_t>(field)], inAndOut <= kFieldOffFrames - 2 * options_.clockSlack - kLagMax
+                                                              ? inAndOut
+                                                              : crossing);
       }
       refreezeIfDue();
       ++frame_;
@@ -576,35 +612,36 @@ class PartPlanner {
       if (d->id == id) open_.insert(d);
   }
 
-  // Touches the switch that makes the most of the remaining targets
-  // reachable (or opens a way out when nothing remains).
-  bool useASwitch(const std::vector<const Element*>& remaining) {
+  // Touches the switch that makes the most of the goals reachable; when
+  // none does by itself, the nearest switch not touched yet (it may open
+  // the way to another).
+  bool useASwitch(const std::function<int()>& gainAfterToggle) {
     const Element* bestSwitch = nullptr;
     std::vector<Step> bestPath;
     int bestGain = 0;
     double bestCost = 1e18;
-    for (const auto& [sw, cells] : switchCells_) {
+    const Element* fallback = nullptr;
+    std::vector<Step> fallbackPath;
+    double fallbackCost = 1e18;
+    for (const auto& entry : switchCells_) {
+      const Element* sw = entry.first;
       double cost = 0;
-      std::set<int> goals(cells.begin(), cells.end());
-      auto path = route(goals, cost, sw);
+      auto path = route(goalCellsOf(*sw), cost, sw);
       if (path.empty()) continue;
       const auto saved = open_;
       toggle(sw->id);
-      int gain = 0;
-      for (const Element* t : remaining) {
-        double c = 0;
-        gain += route(goalCellsOf(*t), c).empty() ? 0 : 1;
-      }
-      if (remaining.empty())
-        for (const Element* d : doors_) gain += (d->id >= 0 && open_.count(d)) ? 1 : 0;
+      const int gain = gainAfterToggle();
       open_ = saved;
       if (gain > bestGain || (gain == bestGain && gain > 0 && cost < bestCost))
         bestSwitch = sw, bestPath = path, bestGain = gain, bestCost = cost;
+      if (!switchesUsed_.count(sw) && cost < fallbackCost) fallback = sw, fallbackPath = path, fallbackCost = cost;
     }
+    if (!bestSwitch) bestSwitch = fallback, bestPath = fallbackPath;
     if (!bestSwitch) return false;
+    script_ << "# to the switch at (" << bestSwitch->x << ", " << bestSwitch->y << ")\n";
     walk(bestPath);
     toggle(bestSwitch->id);
-    // Step off it, so it re-arms and is not touched again by accident.
+    switchesUsed_.insert(bestSwitch);
     return true;
   }
 
@@ -632,7 +669,7 @@ class PartPlanner {
   std::vector<const Element*> doors_, portals_, fields_;
   std::map<const Element*, std::vector<int>> doorCells_, switchCells_;
   std::map<int, const Element*> switchAt_;
-  std::set<const Element*> open_, collected_;
+  std::set<const Element*> open_, collected_, switchesUsed_;
   int firstCount_ = 0, innerCount_ = 0;
   int lastFreeze_ = -1;
   bool notedNoFreeze_ = false;
@@ -645,7 +682,8 @@ class PartPlanner {
 Plan planLevel(const std::string& adventures, int zone, int level, const Pictures& pictures, const PlanOptions& options) {
   Plan plan;
   std::ostringstream script;
-  script << "# Level " << zone << "." << level << ", medium mode, a 480x320 window: planned by levelplan\n";
+  script << "# Level " << zone << "." << level << ", medium mode, a 480x320 window: planned by levelplan"
+         << " (enemy margin " << options.enemyMargin << ")\n";
   int frame = options.firstFrame;
   int part = 1;
   int currency = kAtomCurrency;

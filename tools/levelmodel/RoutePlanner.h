@@ -17,8 +17,9 @@ struct PlanOptions {
   int firstFrame = 36;        // the level takes touches once it has faded in
   int clockOrigin = 20;       // estimated frame at which a part's clock starts
   int clockSlack = 25;        // how far the real origin may lie from the estimate, in frames
-  int partChange = 120;       // frames from touching a part door to the next part's first touch
+  int partChange = 95;        // frames from walking into a part door to the next part's first touch
   bool freezeEnemies = true;
+  double enemyMargin = 3;     // points kept between the orb and a frozen enemy's body
 };
 
 struct Plan {

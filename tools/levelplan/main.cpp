@@ -1,4 +1,4 @@
-// levelplan [--resources DIR] [--out DIR] ADVENTURES_DIR ZONE.LEVEL...
+// levelplan [--resources DIR] [--out DIR] [--enemy-margin POINTS] ADVENTURES_DIR ZONE.LEVEL...
 // Plans a run through each level and writes it as an input script
 // (OUT/Z.L.txt, for a 480x320 window, medium mode). The first line after the
 // header comment says how many frames the run needs: "# frames N".
@@ -13,15 +13,17 @@
 int main(int argc, char** argv) {
   std::string resources, out = ".", adventures;
   std::vector<std::string> levels;
+  levels::PlanOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--resources" && i + 1 < argc) resources = argv[++i];
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--enemy-margin" && i + 1 < argc) options.enemyMargin = std::stod(argv[++i]);
     else if (adventures.empty()) adventures = a;
     else levels.push_back(a);
   }
   if (adventures.empty() || levels.empty()) {
-    std::cerr << "usage: levelplan [--resources DIR] [--out DIR] ADVENTURES_DIR ZONE.LEVEL...\n";
+    std::cerr << "usage: levelplan [--resources DIR] [--out DIR] [--enemy-margin POINTS] ADVENTURES_DIR ZONE.LEVEL...\n";
     return 2;
   }
   const levels::Pictures pictures(resources);
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
       std::cerr << "levelplan: " << id << " is not ZONE.LEVEL\n";
       return 2;
     }
-    const levels::Plan plan = levels::planLevel(adventures, zone, level, pictures);
+    const levels::Plan plan = levels::planLevel(adventures, zone, level, pictures, options);
     if (!plan.ok) {
       std::cout << id << ": no plan: " << plan.problem << "\n";
       ++failed;

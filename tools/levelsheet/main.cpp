@@ -1,11 +1,20 @@
-// levelsheet [--resources DIR] [--scale S] OUT.png TITLE FILE...
-// A plan sheet of level parts: each part drawn from its file with the
-// generated pictures (walls in the level's colour, doors, fields, keys,
-// portals, atoms and their paths, enemies with their kind and patrol, the
-// player's start) and the HUD corners outlined, labelled with its name.
+// levelsheet [--resources DIR] [--scale S] [--game BINARY [--frame N]] OUT.png TITLE FILE...
+// A contact sheet of level parts, one labelled tile each.
+//
+// With --game, a level's first part is shown as the game itself draws it:
+// the real game runs headless on a 480 x 320 window, straight into the level
+// (medium mode), and its frame N (default 34, the first frame after the fade
+// in) is taken. Otherwise, and for later parts (the game starts a level at
+// its first part), the tile is a plan drawn from the file with the generated
+// pictures: walls in the level's colour, doors, fields, keys, portals, atoms
+// and their paths, enemies with their kind and patrol, the player's start,
+// and the HUD corners outlined.
 #include <cairo.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -193,24 +202,61 @@ class Painter {
   std::map<std::string, cairo_surface_t*> images_;
 };
 
+std::string quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The game's own frame of level zone.level, or null when the run failed.
+cairo_surface_t* gameFrame(const std::string& game, const std::string& resources, int zone, int level, int frame,
+                           const std::filesystem::path& scratch) {
+  const std::string shot = (scratch / ("level-" + std::to_string(zone) + "-" + std::to_string(level) + ".png")).string();
+  std::error_code ec;
+  std::filesystem::remove_all(scratch / "data", ec);
+  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(game) +
+                              " --headless --size 480x320 --mode medium --data-dir " + quoted((scratch / "data").string()) +
+                              " --resources " + quoted(resources) + " --start " + std::to_string(zone) + "." +
+                              std::to_string(level) + " --frames " + std::to_string(frame + 1) + " --screenshot " +
+                              std::to_string(frame) + ":" + quoted(shot) + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(shot.c_str());
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string resources, out, title;
+  std::string resources, out, title, game;
   double scale = 0.75;
+  int frame = 34;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--resources" && i + 1 < argc) resources = argv[++i];
     else if (a == "--scale" && i + 1 < argc) scale = std::stod(argv[++i]);
+    else if (a == "--game" && i + 1 < argc) game = argv[++i];
+    else if (a == "--frame" && i + 1 < argc) frame = std::stoi(argv[++i]);
     else if (out.empty()) out = a;
     else if (title.empty()) title = a;
     else files.push_back(a);
   }
   if (out.empty() || files.empty()) {
-    std::cerr << "usage: levelsheet [--resources DIR] [--scale S] OUT.png TITLE FILE...\n";
+    std::cerr << "usage: levelsheet [--resources DIR] [--scale S] [--game BINARY [--frame N]] OUT.png TITLE FILE...\n";
     return 2;
   }
+  if (!game.empty() && resources.empty()) {
+    std::cerr << "levelsheet: --game needs --resources\n";
+    return 2;
+  }
+  char scratchName[] = "/tmp/levelsheet-XXXXXX";
+  const std::filesystem::path scratch = game.empty() ? "" : (mkdtemp(scratchName) ? scratchName : "/tmp");
+  int failedRuns = 0;
   const Pictures pictures(resources);
   const int columns = files.size() < 3 ? static_cast<int>(files.size()) : 3;
   const int rows = static_cast<int>((files.size() + columns - 1) / columns);
@@ -237,11 +283,25 @@ int main(int argc, char** argv) {
       cairo_rectangle(cr, 0, 0, tileW, tileH);
       cairo_clip(cr);
       cairo_scale(cr, scale, scale);
-      painter.level(file);
+      cairo_surface_t* shot = nullptr;
+      if (!game.empty() && file.zone && file.part == 1) {
+        shot = gameFrame(game, resources, file.zone, file.level, frame, scratch);
+        if (!shot) ++failedRuns;
+      }
+      if (shot) {
+        cairo_scale(cr, kDesignWidth / cairo_image_surface_get_width(shot),
+                    kDesignHeight / cairo_image_surface_get_height(shot));
+        cairo_set_source_surface(cr, shot, 0, 0);
+        cairo_paint(cr);
+        cairo_surface_destroy(shot);
+      } else {
+        painter.level(file);
+      }
       cairo_restore(cr);
-      const std::string name = file.zone ? std::to_string(file.zone) + "." + std::to_string(file.level) +
-                                               (file.part > 1 ? " part " + std::to_string(file.part) : "")
-                                         : std::filesystem::path(files[i]).filename().string();
+      std::string name = file.zone ? std::to_string(file.zone) + "." + std::to_string(file.level) +
+                                         (file.part > 1 ? " part " + std::to_string(file.part) : "")
+                                   : std::filesystem::path(files[i]).filename().string();
+      if (!game.empty() && !shot) name += " (plan)";
       cairo_set_font_size(cr, 14);
       cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
       cairo_move_to(cr, x, y + tileH + 16);
@@ -249,6 +309,11 @@ int main(int argc, char** argv) {
     }
   }
   cairo_destroy(cr);
+  if (!scratch.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+  }
+  if (failedRuns) std::cerr << "levelsheet: the game did not draw " << failedRuns << " level(s); their plans are shown\n";
   const cairo_status_t status = cairo_surface_write_to_png(sheet, out.c_str());
   cairo_surface_destroy(sheet);
   if (status != CAIRO_STATUS_SUCCESS) {

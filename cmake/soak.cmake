@@ -1,0 +1,11 @@
+# The soak: every shipped level part in turn, headless, in one process,
+# watching memory, nodes, textures, descriptors and bodies (scripts/soak).
+add_executable(halcyra_soak ${CMAKE_SOURCE_DIR}/tools/soak/main.cpp)
+target_link_libraries(halcyra_soak PRIVATE halcyra)
+halcyra_warnings(halcyra_soak)
+if(TARGET content)
+  add_dependencies(halcyra_soak content)
+endif()
+if(TARGET resources)
+  add_dependencies(halcyra_soak resources)
+endif()

@@ -1,7 +1,8 @@
 # The soak: every shipped level part in turn, headless, in one process,
 # watching memory, nodes, textures, descriptors and bodies (scripts/soak).
 add_executable(halcyra_soak ${CMAKE_SOURCE_DIR}/tools/soak/main.cpp)
-target_link_libraries(halcyra_soak PRIVATE halcyra)
+target_link_libraries(halcyra_soak PRIVATE halcyra_desktop halcyra_game)
+target_compile_definitions(halcyra_soak PRIVATE HALCYRA_DEFAULT_RESOURCES="${HALCYRA_RESOURCES_DIR}")
 halcyra_warnings(halcyra_soak)
 if(TARGET content)
   add_dependencies(halcyra_soak content)

@@ -15,10 +15,39 @@ class ActionInterval : public FiniteTimeAction {
 
   ActionInterval* clone() const override = 0;
 
+  // What a composite calls for a child: the same as child->step(dt), but a
+  // child that keeps the clock of this class is stepped here, so the usual
+  // leaf (a move, a turn, a fade) costs one virtual call per frame, not two.
+  static double stepChild(FiniteTimeAction* child, double dt) {
+    if (!child->timedByInterval()) return child->step(dt);
+    return static_cast<ActionInterval*>(child)->stepClock(dt);
+  }
+
  protected:
-  explicit ActionInterval(double duration) : FiniteTimeAction(duration) {}
+  // For intervals that only implement update(t): the clock is kept here.
+  explicit ActionInterval(double duration) : FiniteTimeAction(duration) { setTimedByInterval(true); }
+  // For composites and anything else that overrides step(): stepChild()
+  // must not bypass their step.
+  struct OwnStep {};
+  ActionInterval(double duration, OwnStep) : FiniteTimeAction(duration) {}
+
   // Sets the target to fraction t (0 … 1) of the way. update(1) is the exact end state.
   virtual void update(double t) { (void)t; }
+
+ private:
+  double stepClock(double dt) {
+    if (done_) return dt;
+    elapsed_ += dt;
+    if (elapsed_ >= duration_ - kActionTimeTolerance) {
+      done_ = true;
+      update(1.0);
+      return elapsed_ - duration_;
+    }
+    // A leftover carried in from the previous step may be slightly negative.
+    const double t = elapsed_ / duration_;
+    update(t > 0 ? t : 0.0);
+    return 0;
+  }
 };
 
 }  // namespace engine

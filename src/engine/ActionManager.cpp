@@ -61,7 +61,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   const bool fresh = updating_ > 0;
   action->retain();
   entry->slots.push_back({action, false, fresh});
-  if (fresh) entry->dirty = true;
+  if (fresh) entry->dirty = dirty_ = true;
   action->startWithTarget(target);
 }
 
@@ -94,7 +94,7 @@ void ActionManager::Entry::removeSlot(ActionManager& manager, Entry* entry, size
   Action* action = entry->slots[index].action;
   if (manager.updating_ > 0) {
     entry->slots[index].removed = true;
-    entry->dirty = true;
+    entry->dirty = manager.dirty_ = true;
     action->stop();
     return;
   }
@@ -132,7 +132,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
       slot.removed = true;
       stopping.push_back(slot.action);
     }
-    entry->dirty = true;
+    entry->dirty = dirty_ = true;
     for (Action* action : stopping) action->stop();
     return;
   }
@@ -190,33 +190,41 @@ void ActionManager::update(double dt) {
       Entry::Slot& after = entry->slots[j];  // the slots may have moved
       if (!after.removed && action->isDone()) {
         after.removed = true;
-        entry->dirty = true;
+        entry->dirty = dirty_ = true;
         action->stop();
       }
     }
   }
   --updating_;
-  if (updating_ == 0) compact();
+  if (updating_ == 0 && dirty_) compact();
 }
 
 void ActionManager::compact() {
-  std::vector<Ref*> releasing;  // allocates only on frames where something ended
+  dirty_ = false;
+  // Taken out while in use: a release below may reach back in here.
+  std::vector<Ref*> releasing;
+  releasing.swap(releasing_);
   size_t kept = 0;
-  for (Entry* entry : entries_) {
-    if (entry->dirty) {
-      entry->dirty = false;
-      size_t live = 0;
-      for (const Entry::Slot& slot : entry->slots) {
-        if (slot.removed) {
-          releasing.push_back(slot.action);
-        } else {
-          entry->slots[live] = slot;
-          entry->slots[live].fresh = false;
-          ++live;
-        }
-      }
-      entry->slots.resize(live);
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Entry* entry = entries_[i];
+    if (!entry->dirty) {
+      // Clean entries are never empty: the last slot of an entry goes through a mark.
+      entries_[kept++] = entry;
+      continue;
     }
+    entry->dirty = false;
+    size_t live = 0;
+    for (const Entry::Slot& slot : entry->slots) {
+      if (slot.removed) {
+        releasing.push_back(slot.action);
+      } else {
+        entry->slots[live] = slot;
+        entry->slots[live].fresh = false;
+        ++live;
+      }
+    }
+    entry->slots.resize(live);
     if (entry->slots.empty()) {
       releasing.push_back(entry->target);
       byTarget_.erase(entry->target);
@@ -229,6 +237,8 @@ void ActionManager::compact() {
   // Last, with the lists consistent: a release may destroy a node or an action
   // whose destructor reaches back in here. Actions go before their targets.
   for (Ref* object : releasing) object->release();
+  releasing.clear();
+  if (releasing.capacity() > releasing_.capacity()) releasing.swap(releasing_);
 }
 
 void ActionManager::reset() {

@@ -9,6 +9,7 @@ namespace engine {
 
 class Action;
 class Node;
+class Ref;
 
 class ActionManager {
  public:
@@ -37,7 +38,9 @@ class ActionManager {
 
   std::vector<Entry*> entries_;  // stepping order
   std::unordered_map<const Node*, Entry*> byTarget_;
+  std::vector<Ref*> releasing_;  // compact()'s list, kept so a frame that ends an action allocates nothing
   int updating_ = 0;
+  bool dirty_ = false;  // some entry holds removed or fresh slots
 };
 
 }  // namespace engine

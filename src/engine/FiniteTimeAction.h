@@ -24,6 +24,9 @@ class FiniteTimeAction : public Action {
   bool finished() const { return done_; }
   // True between startWithTarget and stop.
   bool isRunning() const { return running_; }
+  // True when step() is ActionInterval's own clock around update(t), so a
+  // composite may run that clock without the virtual step() call.
+  bool timedByInterval() const { return timedByInterval_; }
 
   // Starting a running action stops it first, so its stop-time clean-up runs.
   void startWithTarget(Node* target) final;
@@ -47,6 +50,7 @@ class FiniteTimeAction : public Action {
   // step: when a call-back inside stopped or restarted the composite, the
   // composite must not touch its (now reset) state any further.
   unsigned runSerial() const { return runSerial_; }
+  void setTimedByInterval(bool timed) { timedByInterval_ = timed; }
 
   // Copies what a clone shares with its original besides the parameters.
   template <typename T>
@@ -62,6 +66,7 @@ class FiniteTimeAction : public Action {
  private:
   unsigned runSerial_ = 0;
   bool running_ = false;
+  bool timedByInterval_ = false;
 };
 
 // Shared argument check of the factories: a duration must be finite and not

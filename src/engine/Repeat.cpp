@@ -15,7 +15,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
 }
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)
-    : ActionInterval(times == 0 ? 0 : action->getDuration() * times), inner_(action), times_(times) {
+    : ActionInterval(times == 0 ? 0 : action->getDuration() * times, OwnStep{}), inner_(action), times_(times) {
   inner_->retain();
 }
 
@@ -40,7 +40,7 @@ double Repeat::step(double dt) {
   const unsigned run = runSerial();
   double left = dt;
   for (;;) {
-    left = inner_->step(left);
+    left = stepChild(inner_, left);
     if (runSerial() != run) return 0;  // a call-back stopped or restarted this repeat
     if (!inner_->finished()) return 0;
     inner_->stop();
@@ -66,7 +66,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 }
 
 RepeatForever::RepeatForever(ActionInterval* action)
-    : ActionInterval(std::numeric_limits<double>::infinity()), inner_(action) {
+    : ActionInterval(std::numeric_limits<double>::infinity(), OwnStep{}), inner_(action) {
   inner_->retain();
 }
 
@@ -83,7 +83,7 @@ double RepeatForever::step(double dt) {
   const unsigned run = runSerial();
   double left = dt;
   for (;;) {
-    left = inner_->step(left);
+    left = stepChild(inner_, left);
     if (runSerial() != run) return 0;
     if (!inner_->finished()) return 0;
     inner_->stop();

@@ -36,7 +36,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(totalDuration(actions)), actions_(actions.begin(), actions.end()) {
+    : ActionInterval(totalDuration(actions), OwnStep{}), actions_(actions.begin(), actions.end()) {
   for (FiniteTimeAction* action : actions_) action->retain();
 }
 
@@ -67,7 +67,7 @@ double Sequence::step(double dt) {
   double left = dt;
   for (;;) {
     FiniteTimeAction* action = actions_[current_];
-    left = action->step(left);
+    left = stepChild(action, left);
     if (runSerial() != run) return 0;  // a call-back stopped or restarted this sequence
     if (!action->finished()) return 0;
     action->stop();

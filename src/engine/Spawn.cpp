@@ -24,7 +24,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(longestDuration(actions)), actions_(actions.begin(), actions.end()) {
+    : ActionInterval(longestDuration(actions), OwnStep{}), actions_(actions.begin(), actions.end()) {
   for (FiniteTimeAction* action : actions_) action->retain();
 }
 
@@ -55,7 +55,7 @@ double Spawn::step(double dt) {
   double left = dt;  // what the one that finished last left over
   for (FiniteTimeAction* action : actions_) {
     if (action->finished()) continue;
-    const double actionLeft = action->step(dt);
+    const double actionLeft = stepChild(action, dt);
     if (runSerial() != run) return 0;
     if (!action->finished()) {
       allDone = false;

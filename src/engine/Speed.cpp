@@ -44,7 +44,7 @@ void Speed::stop() {
 bool Speed::isDone() const { return inner_->finished(); }
 
 double Speed::step(double dt) {
-  const double left = inner_->step(dt * rate_);
+  const double left = ActionInterval::stepChild(inner_, dt * rate_);
   return rate_ > 0 ? left / rate_ : 0;
 }
 

@@ -36,7 +36,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(totalDuration(actions), OwnStep{}), actions_(actions.begin(), actions.end()) {
+    : ActionInterval(totalDuration(actions), OwnStep{}), actions_(actions) {
   for (FiniteTimeAction* action : actions_) action->retain();
 }
 

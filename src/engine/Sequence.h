@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ActionInterval.h"
-#include "engine/ActionMemory.h"
+#include "engine/ActionList.h"
 
 namespace engine {
 
@@ -21,14 +21,14 @@ class Sequence : public ActionInterval {
 
   double step(double dt) override;
   Sequence* clone() const override;
-  const ActionVector<FiniteTimeAction*>& getActions() const { return actions_; }
+  const ActionList& getActions() const { return actions_; }
 
  private:
   explicit Sequence(const std::vector<FiniteTimeAction*>& actions);  // retains them
   void onStart() override;
   void onStop() override;
 
-  ActionVector<FiniteTimeAction*> actions_;
+  ActionList actions_;
   size_t current_ = 0;
 };
 

@@ -24,7 +24,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(longestDuration(actions), OwnStep{}), actions_(actions.begin(), actions.end()) {
+    : ActionInterval(longestDuration(actions), OwnStep{}), actions_(actions) {
   for (FiniteTimeAction* action : actions_) action->retain();
 }
 

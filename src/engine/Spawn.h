@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/ActionInterval.h"
-#include "engine/ActionMemory.h"
+#include "engine/ActionList.h"
 
 namespace engine {
 
@@ -17,14 +17,14 @@ class Spawn : public ActionInterval {
 
   double step(double dt) override;
   Spawn* clone() const override;
-  const ActionVector<FiniteTimeAction*>& getActions() const { return actions_; }
+  const ActionList& getActions() const { return actions_; }
 
  private:
   explicit Spawn(const std::vector<FiniteTimeAction*>& actions);  // retains them
   void onStart() override;
   void onStop() override;
 
-  ActionVector<FiniteTimeAction*> actions_;
+  ActionList actions_;
 };
 
 }  // namespace engine

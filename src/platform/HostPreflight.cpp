@@ -194,11 +194,13 @@ PreflightResult preflight(const HostOptions& given, InputRecorder& recorder,
   if (std::string problem = folderProblem(options.dataDir); !problem.empty())
     return undoAndFail("cannot create the data folder " + options.dataDir +
                        (error ? ": " + error.message() : ": " + problem));
-  // The store keeps its journal beside game.db, so the folder itself must take new files.
+  // The store keeps its journal beside game.db, so a folder that takes no new
+  // files saves nothing. The game still plays, on what it can read or on its
+  // defaults: a read-only folder is the player's choice, not a broken start.
   if (::access(options.dataDir.c_str(), W_OK | X_OK) != 0)
-    return undoAndFail("cannot write the data folder " + options.dataDir + ": " + std::strerror(errno) +
-                       " (--data-dir)");
-  if (fs::exists(database, error) && ::access(database.c_str(), W_OK) != 0)
+    result.warnings.push_back("the data folder " + options.dataDir + " cannot be written (" +
+                              std::strerror(errno) + "): progress and settings will not be saved");
+  else if (fs::exists(database, error) && ::access(database.c_str(), W_OK) != 0)
     result.warnings.push_back("the database " + database + " cannot be written (" + std::strerror(errno) +
                               "): progress and settings will not be saved");
 

@@ -388,9 +388,13 @@ TEST_F(HostBinary, ADataFolderThatCannotBeWritten) {
   const HostExit locked = runHostBinary({"--headless", "--resources", resources(), "--data-dir",
                                          scratch.file("locked"), "--frames", "3"},
                                         scratch.path(), HALCYRA_HOST_BINARY, true);
-  EXPECT_EQ(locked.status, 2) << locked.err;
-  EXPECT_TRUE(contains(locked.err, "halcyra: cannot write the data folder " + scratch.file("locked"))) << locked.err;
-  EXPECT_FALSE(contains(locked.err, "EngineTestScene: running")) << "nothing starts";
+  // A read-only folder is played from with defaults, and said so once.
+  EXPECT_EQ(locked.status, 0) << locked.err;
+  EXPECT_TRUE(contains(locked.err, "[warning] Host: the data folder " + scratch.file("locked") +
+                                       " cannot be written (Permission denied): progress and settings will not "
+                                       "be saved"))
+      << locked.err;
+  EXPECT_TRUE(contains(locked.err, "EngineTestScene: running")) << locked.err;
 
   const HostExit readOnly = runHostBinary({"--headless", "--resources", resources(), "--data-dir",
                                            scratch.file("open"), "--frames", "3"},

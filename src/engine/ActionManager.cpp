@@ -4,6 +4,7 @@
 #include "engine/ActionMemory.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/SmallActionVector.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ struct ActionManager::Entry {
     bool fresh;      // added during an update; first stepped by the next one
   };
   Node* target;  // retained
-  ActionVector<Slot> slots;
+  SmallActionVector<Slot, 2> slots;  // nearly always one or two: kept inside the entry
   bool paused;
   bool dirty;  // holds removed or fresh slots
 
@@ -99,7 +100,7 @@ void ActionManager::Entry::removeSlot(ActionManager& manager, Entry* entry, size
     return;
   }
   // Settle the bookkeeping first: stop() and release() may reach back in here.
-  entry->slots.erase(entry->slots.begin() + static_cast<std::ptrdiff_t>(index));
+  entry->slots.erase(index);
   Node* emptiedTarget = nullptr;
   if (entry->slots.empty()) {
     emptiedTarget = entry->target;
@@ -136,8 +137,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (Action* action : stopping) action->stop();
     return;
   }
-  ActionVector<Entry::Slot> slots;
-  slots.swap(entry->slots);
+  SmallActionVector<Entry::Slot, 2> slots;
+  slots.takeFrom(entry->slots);
   Entry::erase(*this, entry);
   for (const Entry::Slot& slot : slots) slot.action->stop();
   for (const Entry::Slot& slot : slots) slot.action->release();
@@ -224,7 +225,7 @@ void ActionManager::compact() {
         ++live;
       }
     }
-    entry->slots.resize(live);
+    entry->slots.truncate(live);
     if (entry->slots.empty()) {
       releasing.push_back(entry->target);
       byTarget_.erase(entry->target);

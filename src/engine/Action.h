@@ -24,12 +24,17 @@ class Action : public Ref {
   Node* getTarget() const { return target_; }
   Node* getOriginalTarget() const { return originalTarget_; }
   int getTag() const { return tag_; }
+  // The child a composite's step reads first (null for a leaf): a hint for
+  // the manager to fetch it early. It may be stale, never dangling: a
+  // composite retains its children for its whole life.
+  Action* getLeadChild() const { return leadChild_; }
   void setTag(int tag) { tag_ = tag; }
 
  protected:
   Node* target_ = nullptr;          // not retained: the action manager retains it
   Node* originalTarget_ = nullptr;
   int tag_ = kInvalidTag;
+  Action* leadChild_ = nullptr;
 };
 
 }  // namespace engine

@@ -25,11 +25,32 @@ struct ActionManager::Entry {
   // A nested class may reach the manager's lists; the header stays as it is.
   static void removeSlot(ActionManager& manager, Entry* entry, size_t index);
   static void erase(ActionManager& manager, Entry* entry);
+  static void prefetchAhead(const std::vector<Entry*>& entries, size_t i);
 
   // Entries are walked every frame, next to the actions they hold.
   static void* operator new(std::size_t size) { return allocateActionMemory(size); }
   static void operator delete(void* memory, std::size_t size) { freeActionMemory(memory, size); }
 };
+
+// Each entry's step is a chain of dependent reads (entry, action, its
+// children, the node), all from different places. Asking for the next
+// entries' first links while this one runs lets those misses overlap instead
+// of queueing one behind another; a hint changes no state.
+void ActionManager::Entry::prefetchAhead(const std::vector<Entry*>& entries, size_t i) {
+  if (i + 3 < entries.size()) prefetchAction(entries[i + 3]);
+  if (i + 2 < entries.size()) {
+    const Entry* next = entries[i + 2];
+    if (!next->slots.empty()) prefetchAction(next->slots[0].action);
+  }
+  if (i + 1 < entries.size()) {
+    const Entry* next = entries[i + 1];
+    if (!next->slots.empty()) {
+      const Action* action = next->slots[0].action;
+      prefetchAction(action->getOriginalTarget());
+      if (const Action* lead = action->getLeadChild()) prefetchAction(lead);
+    }
+  }
+}
 
 ActionManager& ActionManager::shared() {
   static ActionManager manager;
@@ -182,6 +203,7 @@ void ActionManager::update(double dt) {
   ++updating_;
   // Indices, not iterators: call-backs may add entries and slots meanwhile.
   for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry::prefetchAhead(entries_, i);
     Entry* entry = entries_[i];
     for (size_t j = 0; j < entry->slots.size() && !entry->paused; ++j) {
       const Entry::Slot& slot = entry->slots[j];

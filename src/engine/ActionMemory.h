@@ -16,6 +16,15 @@ void* allocateActionMemory(std::size_t size);
 // `size` must be the size given to allocateActionMemory.
 void freeActionMemory(void* memory, std::size_t size);
 
+// A hint that an action is about to be read; changes nothing.
+inline void prefetchAction(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 // For the small arrays that actions and the action manager walk every frame.
 template <typename T>
 struct ActionAllocator {

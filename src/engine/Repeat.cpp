@@ -17,6 +17,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)
     : ActionInterval(times == 0 ? 0 : action->getDuration() * times, OwnStep{}), inner_(action), times_(times) {
   inner_->retain();
+  leadChild_ = inner_;
 }
 
 Repeat::~Repeat() { inner_->release(); }
@@ -68,6 +69,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 RepeatForever::RepeatForever(ActionInterval* action)
     : ActionInterval(std::numeric_limits<double>::infinity(), OwnStep{}), inner_(action) {
   inner_->retain();
+  leadChild_ = inner_;
 }
 
 RepeatForever::~RepeatForever() { inner_->release(); }

@@ -38,6 +38,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(totalDuration(actions), OwnStep{}), actions_(actions) {
   for (FiniteTimeAction* action : actions_) action->retain();
+  leadChild_ = actions_[0];
 }
 
 Sequence::~Sequence() {
@@ -53,6 +54,7 @@ Sequence* Sequence::clone() const {
 
 void Sequence::onStart() {
   current_ = 0;
+  leadChild_ = actions_[0];
   actions_[0]->startWithTarget(target_);
 }
 
@@ -76,6 +78,7 @@ double Sequence::step(double dt) {
       done_ = true;
       return left;
     }
+    leadChild_ = actions_[current_];
     actions_[current_]->startWithTarget(target_);
   }
 }

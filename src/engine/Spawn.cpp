@@ -26,6 +26,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(longestDuration(actions), OwnStep{}), actions_(actions) {
   for (FiniteTimeAction* action : actions_) action->retain();
+  leadChild_ = actions_[0];
 }
 
 Spawn::~Spawn() {
@@ -53,6 +54,8 @@ double Spawn::step(double dt) {
   const unsigned run = runSerial();
   bool allDone = true;
   double left = dt;  // what the one that finished last left over
+  // The children are independent reads: ask for all of them before the first.
+  for (FiniteTimeAction* action : actions_) prefetchAction(action);
   for (FiniteTimeAction* action : actions_) {
     if (action->finished()) continue;
     const double actionLeft = stepChild(action, dt);

@@ -17,7 +17,10 @@ Speed* Speed::create(ActionInterval* action, double rate) {
   return autoreleased(new Speed(action, rate));
 }
 
-Speed::Speed(ActionInterval* action, double rate) : inner_(action), rate_(rate) { inner_->retain(); }
+Speed::Speed(ActionInterval* action, double rate) : inner_(action), rate_(rate) {
+  inner_->retain();
+  leadChild_ = inner_;
+}
 
 Speed::~Speed() { inner_->release(); }
 

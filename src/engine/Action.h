@@ -28,6 +28,9 @@ class Action : public Ref {
   // the manager to fetch it early. It may be stale, never dangling: a
   // composite retains its children for its whole life.
   Action* getLeadChild() const { return leadChild_; }
+  // True for every FiniteTimeAction, whose isDone() is a plain flag the
+  // manager may read without the virtual call.
+  bool isFiniteTime() const { return finiteTime_; }
   void setTag(int tag) { tag_ = tag; }
 
  protected:
@@ -35,6 +38,7 @@ class Action : public Ref {
   Node* originalTarget_ = nullptr;
   int tag_ = kInvalidTag;
   Action* leadChild_ = nullptr;
+  bool finiteTime_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/Action.h"
 #include "engine/ActionMemory.h"
+#include "engine/FiniteTimeAction.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/SmallActionVector.h"
@@ -209,9 +210,14 @@ void ActionManager::update(double dt) {
       const Entry::Slot& slot = entry->slots[j];
       if (slot.removed || slot.fresh) continue;
       Action* action = slot.action;
+      // Its lead child was asked for one entry ago; now the grandchild.
+      if (const Action* lead = action->getLeadChild()) {
+        if (const Action* next = lead->getLeadChild()) prefetchAction(next);
+      }
       action->step(dt);
       Entry::Slot& after = entry->slots[j];  // the slots may have moved
-      if (!after.removed && action->isDone()) {
+      if (!after.removed && (action->isFiniteTime() ? static_cast<FiniteTimeAction*>(action)->finished()
+                                                     : action->isDone())) {
         after.removed = true;
         entry->dirty = dirty_ = true;
         action->stop();

@@ -19,7 +19,7 @@ constexpr double kActionTimeTolerance = 1e-6;
 class FiniteTimeAction : public Action {
  public:
   double getDuration() const { return duration_; }
-  bool isDone() const override { return done_; }
+  bool isDone() const final { return done_; }
   // isDone() without the virtual call, for composites stepping their children.
   bool finished() const { return done_; }
   // True between startWithTarget and stop.
@@ -40,7 +40,7 @@ class FiniteTimeAction : public Action {
   static void operator delete(void* memory, std::size_t size) { freeActionMemory(memory, size); }
 
  protected:
-  explicit FiniteTimeAction(double duration) : duration_(duration) {}
+  explicit FiniteTimeAction(double duration) : duration_(duration) { finiteTime_ = true; }
 
   // Hooks for subclasses; target_ is set during both.
   virtual void onStart() {}

@@ -38,18 +38,15 @@ struct ActionManager::Entry {
 // entries' first links while this one runs lets those misses overlap instead
 // of queueing one behind another; a hint changes no state.
 void ActionManager::Entry::prefetchAhead(const std::vector<Entry*>& entries, size_t i) {
-  // Two entries between stages: each stage reads what the one before asked
-  // for two steps earlier, so it rarely waits for it.
-  const size_t count = entries.size();
-  if (i + 6 < count) prefetchAction(entries[i + 6]);
-  if (i + 4 < count) {
-    const Entry* ahead = entries[i + 4];
-    if (!ahead->slots.empty()) prefetchAction(ahead->slots[0].action);
+  if (i + 3 < entries.size()) prefetchAction(entries[i + 3]);
+  if (i + 2 < entries.size()) {
+    const Entry* next = entries[i + 2];
+    if (!next->slots.empty()) prefetchAction(next->slots[0].action);
   }
-  if (i + 2 < count) {
-    const Entry* ahead = entries[i + 2];
-    if (!ahead->slots.empty()) {
-      const Action* action = ahead->slots[0].action;
+  if (i + 1 < entries.size()) {
+    const Entry* next = entries[i + 1];
+    if (!next->slots.empty()) {
+      const Action* action = next->slots[0].action;
       prefetchAction(action->getOriginalTarget());
       if (const Action* lead = action->getLeadChild()) prefetchAction(lead);
     }
@@ -213,7 +210,7 @@ void ActionManager::update(double dt) {
       const Entry::Slot& slot = entry->slots[j];
       if (slot.removed || slot.fresh) continue;
       Action* action = slot.action;
-      // Its lead child was asked for two entries ago; now the grandchild.
+      // Its lead child was asked for one entry ago; now the grandchild.
       if (const Action* lead = action->getLeadChild()) {
         if (const Action* next = lead->getLeadChild()) prefetchAction(next);
       }

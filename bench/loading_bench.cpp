@@ -94,9 +94,11 @@ void BM_LoadingScreenFrame(benchmark::State& state) {
   if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", data);
 }
 
-// Arguments: device (index into kDevices), atlas (0/1), nearest (0/1).
+// Arguments: device (index into kDevices), atlas (0/1), nearest (0/1), what is
+// drawn (0 all, 1 all but the galaxy, 2 only the galaxy). Every device as the
+// host draws it headless (atlas, linear), then tablet-hd in every variant.
 BENCHMARK(BM_LoadingScreenFrame)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {1}, {1}, {0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1}, {0}, {0}})
     ->ArgsProduct({{4}, {0, 1}, {0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);

@@ -186,6 +186,12 @@ void Renderer::appendVisiblePart(SDL_Texture* texture, const SDL_FPoint p[4], co
                       uv[0].y + s * (uv[1].y - uv[0].y) + t * (uv[2].y - uv[0].y)};
   };
   const bool upright = across.y == 0 && up.x == 0 && uv[1].y == uv[0].y && uv[2].x == uv[0].x;
+  // SDL's software renderer rasterises a turned quad as triangles, clipped
+  // to the target without a temporary: a cut would only move its samples.
+  if (softwareRenderer_ && !upright) {
+    appendQuad(p, uv, color);
+    return;
+  }
   int texW = 0, texH = 0;
   if (!softwareRenderer_ || !upright || SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH) != 0) {
     // Filtering renderers interpolate texture coordinates: a plain cut draws the same pixels.
@@ -230,7 +236,8 @@ void Renderer::appendVisiblePart(SDL_Texture* texture, const SDL_FPoint p[4], co
       const float y0 = firstPixelFrom(p[0].y + t.s0 * up.y), y1 = firstPixelFrom(p[0].y + t.s1 * up.y);
       if (y0 == y1) continue;
       const SDL_FPoint piece[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-      const float u0 = s.t0 / texW, u1 = s.t1 / texW, v0 = t.t0 / texH, v1 = t.t1 / texH;
+      const float u0 = Texture::normalisedTexel(s.t0, texW), u1 = Texture::normalisedTexel(s.t1, texW);
+      const float v0 = Texture::normalisedTexel(t.t0, texH), v1 = Texture::normalisedTexel(t.t1, texH);
       const SDL_FPoint pieceUv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
       appendQuad(piece, pieceUv, color);
     }

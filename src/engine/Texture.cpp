@@ -1,5 +1,7 @@
 #include "engine/Texture.h"
 
+#include <cmath>
+
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
@@ -34,7 +36,17 @@ Vec2 Texture::textureCoordinate(float xPixels, float yPixels) const {
   const int w = page_ ? page_->pixelsWide_ : pixelsWide_;
   const int h = page_ ? page_->pixelsHigh_ : pixelsHigh_;
   if (w <= 0 || h <= 0) return {};
-  return {(frameX_ + xPixels) / static_cast<float>(w), (frameY_ + yPixels) / static_cast<float>(h)};
+  return {normalisedTexel(frameX_ + xPixels, w), normalisedTexel(frameY_ + yPixels, h)};
+}
+
+float Texture::normalisedTexel(float texel, int size) {
+  // SDL's software renderer turns the coordinate back into a texel by
+  // truncating coordinate × size: a quotient rounded down would land one
+  // texel short (1463 / 2048 × 2048 gives 1462.9999).
+  const float extent = static_cast<float>(size);
+  float u = texel / extent;
+  while (u * extent < texel) u = std::nextafter(u, 2.0f);
+  return u;
 }
 
 Texture* Texture::createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& key) {

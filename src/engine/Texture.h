@@ -49,6 +49,8 @@ class Texture : public Ref {
   // A point in this picture's pixels (origin top left) as a normalised
   // coordinate of sdlTexture(), for the renderer's uv.
   Vec2 textureCoordinate(float xPixels, float yPixels) const;
+  // texel ÷ size, never so low that size × it falls below `texel`.
+  static float normalisedTexel(float texel, int size);
 
   // Frees the pixels now; the texture object stays valid but draws nothing.
   void discardPixels();

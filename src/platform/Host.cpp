@@ -128,6 +128,7 @@ bool HostRun::openDisplay() {
     return false;
   }
   engine::TextureCache::shared().setRenderer(display_->sdlRenderer());
+  frameClock_.setPresentPeriods(display_->presentPeriods());  // one clock paces the window
   if (!headless()) translator_ = std::make_unique<SdlInputTranslator>(options_.width, options_.height);
   return true;
 }

@@ -31,6 +31,19 @@ std::unique_ptr<HostDisplay> HostDisplay::openWindow(int widthPoints, int height
   display->renderer_ = std::make_unique<engine::Renderer>(
       display->sdl_, engine::Size(static_cast<float>(widthPoints), static_cast<float>(heightPoints)),
       pixelsPerPoint);
+  // Whether presenting waits for the display, measured once: a few black
+  // frames presented back to back.
+  constexpr int kPresents = 6;
+  Uint64 last = 0;
+  for (int i = 0; i < kPresents; ++i) {
+    SDL_SetRenderDrawColor(display->sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(display->sdl_);
+    SDL_RenderPresent(display->sdl_);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // The first present may wait for the window to be mapped: not a period.
+    if (i > 1) display->presentPeriods_.push_back(static_cast<double>(now - last) / SDL_GetPerformanceFrequency());
+    last = now;
+  }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(display->sdl_, &info) == 0)
     engine::log("Host: window %dx%d points, %dx%d pixels, renderer %s%s", widthPoints, heightPoints, pixelsWide,

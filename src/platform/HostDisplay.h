@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Renderer.h"
 
@@ -27,6 +28,10 @@ class HostDisplay {
   SDL_Renderer* sdlRenderer() const { return sdl_; }
   engine::Renderer& renderer() { return *renderer_; }
   float pixelsPerPoint() const { return renderer_->getPixelsPerPoint(); }
+  // Seconds between presents made back to back when the window opened:
+  // about a refresh where presenting waits for vsync, next to nothing where
+  // it does not. Empty when headless.
+  const std::vector<double>& presentPeriods() const { return presentPeriods_; }
 
  private:
   HostDisplay() = default;
@@ -35,6 +40,7 @@ class HostDisplay {
   SDL_Renderer* sdl_ = nullptr;  // owned unless offscreen_ owns it
   std::unique_ptr<engine::OffscreenTarget> offscreen_;
   std::unique_ptr<engine::Renderer> renderer_;
+  std::vector<double> presentPeriods_;
 };
 
 }  // namespace platform

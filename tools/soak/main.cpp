@@ -244,9 +244,10 @@ class Soak {
       if (o_.passes > 0 ? pass + 1 >= o_.passes : minutes >= o_.minutes) break;
     }
     report(start, -1);
+    failed = failed || bodiesChanged_;
     std::printf("soak: %s: %ld parts played, largest world %d bodies, peak rss %.1f MB\n", failed ? "FAILED" : "ok",
                 played_, mostBodies_, peakRssMb_);
-    return failed || bodiesChanged_ ? 1 : 0;
+    return failed ? 1 : 0;
   }
 
  private:

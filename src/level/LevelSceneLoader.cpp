@@ -20,6 +20,7 @@
 #include "objects/Door.h"
 #include "objects/ForceField.h"
 #include "objects/Key.h"
+#include "objects/ObjectBody.h"
 #include "objects/Portal.h"
 #include "physics/CollisionCategories.h"
 #include "physics/SpriteEX.h"
@@ -289,24 +290,10 @@ void LevelScene::addWall(float x, float y, const std::string& image, float angle
     wall->addChild(highlight, kWallHighlightZ);
   }
 
-  b2BodyDef bodyDef;
-  bodyDef.type = b2_staticBody;
-  bodyDef.position.Set(x * kMetresPerDesignPoint, y * kMetresPerDesignPoint);
-  bodyDef.angle = angle * kRadiansPerDegree;
-  bodyDef.userData.pointer = wall->bodyUserData();
-  b2Body* body = world->CreateBody(&bodyDef);
-  if (!body) return;
-  b2PolygonShape shape;
-  shape.SetAsBox(halfWidth, halfHeight);
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.density = 1.0f;
-  fixture.friction = 0.0f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = kCategoryWall;
-  fixture.filter.maskBits = kMaskWall;
-  body->CreateFixture(&fixture);
-  wall->body = body;
+  // Walls stand on the same solid box as every level object.
+  wall->body = makeBoxBody(world, wall, b2_staticBody,
+                           b2Vec2(x * kMetresPerDesignPoint, y * kMetresPerDesignPoint),
+                           angle * kRadiansPerDegree, halfWidth, halfHeight, kCategoryWall, kMaskWall);
 }
 
 void LevelScene::addSpaceBody(float x, float y, float scale, const std::string& imagePath, float angle) {

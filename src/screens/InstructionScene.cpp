@@ -53,11 +53,7 @@ bool InstructionScene::init() {
   page = 1;
   setKeypadEnabled(true);
   addStars();
-  if (engine::Sprite* galaxy = tintedSprite("galaxy2.png")) {
-    galaxy->setScale(7.5f);
-    galaxy->setPosition(win.width / 2, win.height / 2);
-    addChild(galaxy, 0);
-  }
+  addGalaxyBackdrop(this);
 
   backItem = pageButton("backArrow.png", "backArrowDisabled.png", [this](engine::MenuItem* b) { onBack(b); });
   menuItem = pageButton("menu.png", nullptr, [this](engine::MenuItem* b) { onMenu(b); });

@@ -28,11 +28,7 @@ bool LoadingScene::init() {
   const float s = GameData.Scale;
   addStars(this);
 
-  if (engine::Sprite* galaxy = engine::Sprite::create(GameData.getResourcePath("galaxy2.png"))) {
-    galaxy->setScale(7.5f);
-    galaxy->setPosition(win.width / 2, win.height / 2);
-    addChild(galaxy, 0);
-  }
+  addGalaxyBackdrop(this);
   if (engine::Sprite* mark = engine::Sprite::create(GameData.getResourcePath("tolbit.png"))) {
     mark->setScale(2.0f);
     mark->setPosition(win.width / 2, win.height / 2 - 100 * s);

@@ -46,16 +46,11 @@ bool MenuScene::isLevelOpen(int zone, int level, const std::string& mode) {
 }
 
 bool MenuScene::init() {
-  const engine::Size win = window();
   setTouchEnabled(true);
   setKeypadEnabled(true);
   playMenuMusic(kMenuTrack);
   addStars();
-  if (engine::Sprite* backdrop = tintedSprite("galaxy2.png")) {
-    backdrop->setScale(7.5f);
-    backdrop->setPosition(win.width / 2, win.height / 2);
-    addChild(backdrop, 0);
-  }
+  addGalaxyBackdrop(this);
   loadLevels();
   addBottomMenu();
   scheduleUpdate();

@@ -71,11 +71,7 @@ bool SettingsScene::init() {
     title->setPosition(win.width / 2, win.height - 28 * s);
     addChild(title, 1);
   }
-  if (engine::Sprite* backdrop = tintedSprite("galaxy2.png")) {
-    backdrop->setScale(7.5f);
-    backdrop->setPosition(win.width / 2, win.height / 2);
-    addChild(backdrop, 0);
-  }
+  addGalaxyBackdrop(this);
   if (engine::Sprite* panel = tintedSprite("rewardSign.png")) {
     panel->setPosition(win.width / 2, win.height / 2 + 2 * s);
     addChild(panel, 0);

@@ -45,15 +45,10 @@ bool SplashScene::init() {
   loadRewardSetting();
   playMenuMusic(kMenuTrack);
 
-  const engine::Size win = window();
   const float s = GameData.Scale;
   setTouchEnabled(true);
   addStars(this);
-  if (engine::Sprite* galaxy = tintedSprite("galaxy2.png")) {
-    galaxy->setScale(7.5f);
-    galaxy->setPosition(win.width / 2, win.height / 2);
-    addChild(galaxy, 0);
-  }
+  addGalaxyBackdrop(this);
   addGalaxies();
   addOrbs();
   if (engine::Sprite* logo = tintedSprite("logo.png")) {

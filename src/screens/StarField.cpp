@@ -47,3 +47,12 @@ void addStars(engine::Node* screen, int z) {
     screen->addChild(star, z);
   }
 }
+
+void addGalaxyBackdrop(engine::Node* screen) {
+  engine::Sprite* galaxy = engine::Sprite::create(GameData.getResourcePath("galaxy2.png"));
+  if (!galaxy) return;
+  const engine::Size win = engine::Director::shared().getWinSize();
+  galaxy->setScale(7.5f);
+  galaxy->setPosition(win.width / 2, win.height / 2);
+  screen->addChild(galaxy, 0);
+}

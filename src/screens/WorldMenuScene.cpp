@@ -46,17 +46,12 @@ engine::Scene* WorldMenuScene::scene() { return engine::sceneWith(create()); }
 WorldMenuScene* WorldMenuScene::create() { return engine::createInitialised<WorldMenuScene>(); }
 
 bool WorldMenuScene::init() {
-  const engine::Size win = window();
   setTouchEnabled(true);
   setKeypadEnabled(true);
   playMenuMusic(kMenuTrack);
 
   ::addStars(this);
-  if (engine::Sprite* galaxy = tintedSprite("galaxy2.png")) {
-    galaxy->setScale(7.5f);
-    galaxy->setPosition(win.width / 2, win.height / 2);
-    addChild(galaxy, 0);
-  }
+  addGalaxyBackdrop(this);
   addPages();
   addTitle();
   addPageDots();

@@ -169,9 +169,10 @@ TEST_F(AtlasCacheTest, InterleavedPicturesOfOnePageDrawInOneCallWhateverTheirTin
 TEST_F(AtlasCacheTest, WithoutTheAtlasEveryPictureComesFromItsFile) {
   TextureCache::shared().setUsesAtlases(false);
   engine::Texture* a = TextureCache::shared().addImage("IPhone/a.png");
-  TextureCache::shared().setUsesAtlases(true);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->getPage(), nullptr);
+  // Switching back empties the cache, so `a` is not read after it.
+  TextureCache::shared().setUsesAtlases(true);
 }
 
 TEST_F(AtlasCacheTest, AMalformedTableLeavesThePicturesFiles) {

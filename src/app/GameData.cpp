@@ -161,6 +161,12 @@ int CGameData::getLevelMenuPage(int index) const {
   return (index >= 0 && index < kLevelMenuPageCount) ? LevelMenuPages[index] : 0;
 }
 
+void CGameData::startLevelMenuPagesOnce(int zones) {
+  if (getLevelMenuPage(0) != 0) return;
+  setLevelMenuPage(0, 1);
+  for (int zone = 1; zone <= zones; ++zone) setLevelMenuPage(zone, 0);
+}
+
 bool CGameData::IncrementLevel() {
   const engine::PlistValue zones = engine::readPlistFile(
       engine::FileUtils::shared().fullPathForFilename("Adventures.plist"));

@@ -50,6 +50,9 @@ class CGameData : public engine::Ref {
   // menu of zone z last showed. Indices outside the table are ignored (read 0).
   void setLevelMenuPage(int index, int page);
   int getLevelMenuPage(int index) const;
+  // On the first visit to a menu (slot 0 still 0): marks the visit in slot 0
+  // and starts the page of zones 1..`zones` at 0. Later visits keep them.
+  void startLevelMenuPagesOnce(int zones);
 
   // Moves to the next level of the current zone (reading "Adventures.plist"
   // afresh); false, changing nothing, after the zone's last level.

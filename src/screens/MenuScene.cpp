@@ -55,10 +55,7 @@ bool MenuScene::init() {
   addBottomMenu();
   scheduleUpdate();
 
-  if (GameData.getLevelMenuPage(0) == 0) {
-    GameData.setLevelMenuPage(0, 1);
-    for (int zone = 1; zone <= kRememberedZones; ++zone) GameData.setLevelMenuPage(zone, 0);
-  }
+  GameData.startLevelMenuPagesOnce(kRememberedZones);
   return true;
 }
 

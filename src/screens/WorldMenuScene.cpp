@@ -58,10 +58,7 @@ bool WorldMenuScene::init() {
   addBottomMenu();
   scheduleUpdate();
 
-  if (GameData.getLevelMenuPage(0) == 0) {
-    GameData.setLevelMenuPage(0, 1);
-    for (int zone = 1; zone <= zoneSlots; ++zone) GameData.setLevelMenuPage(zone, 0);
-  }
+  GameData.startLevelMenuPagesOnce(zoneSlots);
   return true;
 }
 

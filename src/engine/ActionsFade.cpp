@@ -1,6 +1,7 @@
 #include "engine/ActionsFade.h"
 
 #include "engine/Node.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
@@ -13,11 +14,7 @@ FadeTo* FadeTo::clone() const { return finishClone(new FadeTo(duration_, end_));
 
 void FadeTo::onStart() { start_ = target_->getOpacity(); }
 
-void FadeTo::update(double t) {
-  // Between two opacities, so never negative: adding a half rounds.
-  const double value = start_ + (static_cast<double>(end_) - start_) * t;
-  target_->setOpacity(t >= 1 ? end_ : static_cast<uint8_t>(value + 0.5));
-}
+void FadeTo::update(double t) { target_->setOpacity(tween::opacity(start_, end_, t)); }
 
 FadeIn* FadeIn::create(double duration) {
   if (!isValidActionDuration("FadeIn", duration)) return nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Node.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ RotateBy* RotateBy::clone() const { return finishClone(new RotateBy(duration_, d
 void RotateBy::onStart() { start_ = target_->getRotation(); }
 
 void RotateBy::update(double t) {
-  target_->setRotation(t >= 1 ? start_ + delta_ : static_cast<float>(start_ + delta_ * t));
+  target_->setRotation(tween::turn(start_, delta_, t));
 }
 
 }  // namespace engine

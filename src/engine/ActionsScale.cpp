@@ -1,15 +1,11 @@
 #include "engine/ActionsScale.h"
 
 #include "engine/Node.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
 namespace {
-float lerp(float from, float to, double t) {
-  if (t >= 1) return to;
-  return static_cast<float>(from + (to - from) * t);
-}
-
 // Uniform scales go through setScale, which a subclass may treat specially.
 void applyScale(Node* node, float sx, float sy) {
   if (sx == sy) {
@@ -35,7 +31,7 @@ void ScaleTo::onStart() {
   startY_ = target_->getScaleY();
 }
 
-void ScaleTo::update(double t) { applyScale(target_, lerp(startX_, endX_, t), lerp(startY_, endY_, t)); }
+void ScaleTo::update(double t) { applyScale(target_, tween::value(startX_, endX_, t), tween::value(startY_, endY_, t)); }
 
 ScaleBy* ScaleBy::create(double duration, float factor) { return create(duration, factor, factor); }
 
@@ -52,7 +48,7 @@ void ScaleBy::onStart() {
 }
 
 void ScaleBy::update(double t) {
-  applyScale(target_, lerp(startX_, startX_ * factorX_, t), lerp(startY_, startY_ * factorY_, t));
+  applyScale(target_, tween::value(startX_, startX_ * factorX_, t), tween::value(startY_, startY_ * factorY_, t));
 }
 
 }  // namespace engine

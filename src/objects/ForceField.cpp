@@ -3,9 +3,9 @@
 #include "app/GameData.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
+#include "objects/FieldRhythm.h"
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
 #include "physics/CollisionCategories.h"
@@ -25,6 +25,10 @@ const engine::Color3B kOffTint(255, 255, 255);
 
 ForceField* ForceField::create(const std::string& pictureName) {
   return engine::createInitialised<ForceField>(pictureName);
+}
+
+ForceField::~ForceField() {
+  if (rhythm_) rhythm_->release();
 }
 
 bool ForceField::init() { return initWithFile(GameData.getResourcePath(pictureName_)); }
@@ -66,6 +70,10 @@ void ForceField::add(float x, float y, float angle, float startDelay) {
 
 void ForceField::startActions(float startDelay) {
   const float s = GameData.Scale;
+  if (rhythm_) rhythm_->release();
+  rhythm_ = FieldRhythm::create(this);
+  rhythm_->retain();  // kept past a stop of the field's actions, for FadeDot
+  runAction(rhythm_);
   for (int i = 1; i <= kDotCount; ++i) {
     engine::Sprite* dot = engine::Sprite::create(GameData.getResourcePath(kDotPicture));
     if (!dot) break;
@@ -74,41 +82,12 @@ void ForceField::startActions(float startDelay) {
     dot->setColor(engine::Color3B(255, 220, 255));
     dot->setPosition(2.0f * static_cast<float>(i) * s, 4.0f * s);
     addChild(dot);
-    dot->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(i * 0.025 + static_cast<double>(startDelay)),
-         engine::CallFuncN::create([this, dot](engine::Node* node) { FadeDot(node, dot); })}));
+    rhythm_->addDot(dot, i * 0.025 + static_cast<double>(startDelay));
   }
 }
 
 void ForceField::FadeDot(engine::Node*, engine::Sprite* dot) {
-  dot->setScaleX(0.75f);
-  dot->setScaleY(0.75f);
-  const float sx = dot->getScaleX(), sy = dot->getScaleY();
-  const float s = GameData.Scale;
-  const float spin = static_cast<float>(100u + engine::Random::shared().next() % 560u);
-  auto pulse = [=]() {
-    return engine::Spawn::create(
-        {engine::Sequence::create(
-             {engine::ScaleTo::create(0.5, sx - 0.1f, sy - 0.1f), engine::ScaleTo::create(0.5, sx, sy)}),
-         engine::Sequence::create({engine::FadeTo::create(0.5, 150), engine::FadeTo::create(0.5, 200)}),
-         engine::Sequence::create(
-             {engine::MoveBy::create(0.5, engine::Vec2(0, s)), engine::MoveBy::create(0.5, engine::Vec2(0, -s))}),
-         engine::RotateBy::create(1.0, spin)});
-  };
-  auto restore = [this](engine::Node* node) { RestoreContacts(node); };
-  auto remove = [this](engine::Node* node) { RemoveContacts(node); };
-  dot->runAction(engine::RepeatForever::create(engine::Sequence::create({
-      engine::CallFuncN::create(restore),
-      pulse(),
-      pulse(),
-      engine::FadeOut::create(1.0),
-      engine::CallFuncN::create(remove),
-      engine::DelayTime::create(3.0),
-      engine::FadeTo::create(1.0, 200),
-      engine::CallFuncN::create(restore),
-      pulse(),
-      pulse(),
-  })));
+  if (rhythm_) rhythm_->addDot(dot, 0);
 }
 
 void ForceField::RemoveContacts(engine::Node*) {

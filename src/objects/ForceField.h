@@ -16,6 +16,8 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+class FieldRhythm;
+
 class ForceField : public SpriteEX {
  public:
   static constexpr int kDotCount = 31;
@@ -40,7 +42,9 @@ class ForceField : public SpriteEX {
   // Enemies see through a field that is off.
   bool blocksSight() const override { return active; }
 
+  // The dots, each joining the rhythm a little after the one before.
   void startActions(float startDelay);
+  // Starts the rhythm of one dot now.
   void FadeDot(engine::Node* node, engine::Sprite* dot);
   void RemoveContacts(engine::Node* node);
   void RestoreContacts(engine::Node* node);
@@ -56,7 +60,7 @@ class ForceField : public SpriteEX {
  protected:
   friend struct engine::FactoryAccess;
   explicit ForceField(std::string pictureName) : pictureName_(std::move(pictureName)) {}
-  ~ForceField() override = default;
+  ~ForceField() override;
   bool init();
 
  private:
@@ -66,4 +70,6 @@ class ForceField : public SpriteEX {
   void nudgeBody();
   bool nudgePending_ = false;
   DeferredMask mask_;
+  // Runs on the field and steps every dot through the rhythm.
+  FieldRhythm* rhythm_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
 #include "objects/ObjectBody.h"
+#include "objects/RingPulse.h"
 #include "physics/CollisionCategories.h"
 
 namespace {
@@ -32,6 +33,10 @@ Portal* Portal::create(const std::string& pictureName) {
   return engine::createInitialised<Portal>(pictureName);
 }
 
+Portal::~Portal() {
+  if (ringPulse_) ringPulse_->release();
+}
+
 bool Portal::init() {
   if (!initWithFile(GameData.getResourcePath(pictureName_))) return false;
   glow = this;
@@ -49,11 +54,11 @@ void Portal::add(float x, float y, int id) {
   const engine::Color3B mark = markColour(id);
   const bool bright = id == kBrightId;
 
-  auto pulseLater = [this](engine::Sprite* dot, double delay) {
-    dot->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(delay),
-         engine::CallFuncN::create([this, dot](engine::Node* node) { FadeDot(node, dot); })}));
-  };
+  if (ringPulse_) ringPulse_->release();
+  ringPulse_ = RingPulse::create();
+  ringPulse_->retain();  // kept past a stop of the portal's actions, for FadeDot
+  runAction(ringPulse_);
+  auto pulseLater = [this](engine::Sprite* dot, double delay) { ringPulse_->addDot(dot, delay); };
   for (int i = 1; i <= kRingCount; ++i) {
     engine::Sprite* dot = engine::Sprite::create(GameData.getResourcePath(kDotPicture));
     if (!dot) break;
@@ -92,12 +97,5 @@ void Portal::add(float x, float y, int id) {
 bool Portal::OnPreContact(SpriteEX*) { return false; }
 
 void Portal::FadeDot(engine::Node*, engine::Sprite* dot) {
-  const int opacity = dot->getOpacity();
-  const float scale = dot->getScale();
-  const uint8_t dim = static_cast<uint8_t>(opacity > 60 ? opacity - 60 : 0);
-  dot->runAction(engine::RepeatForever::create(engine::Spawn::create(
-      {engine::Sequence::create(
-           {engine::FadeTo::create(1.0, dim), engine::FadeTo::create(1.0, static_cast<uint8_t>(opacity))}),
-       engine::Sequence::create(
-           {engine::ScaleTo::create(1.0, scale - 0.15f), engine::ScaleTo::create(1.0, scale)})})));
+  if (ringPulse_) ringPulse_->addDot(dot, 0);
 }

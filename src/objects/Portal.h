@@ -14,6 +14,8 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+class RingPulse;
+
 class Portal : public SpriteEX {
  public:
   static constexpr int kRingCount = 24;
@@ -34,7 +36,8 @@ class Portal : public SpriteEX {
   // Always false: the player passes through (its teleport is its own).
   bool OnPreContact(SpriteEX* other) override;
 
-  // The pulse of one ring dot or mark, from its look at this moment.
+  // The pulse of one ring dot or mark, from its look at this moment. The
+  // ring's own dots start theirs one after another from add().
   void FadeDot(engine::Node* node, engine::Sprite* dot);
 
   // ---- fields ----
@@ -46,9 +49,11 @@ class Portal : public SpriteEX {
  protected:
   friend struct engine::FactoryAccess;
   explicit Portal(std::string pictureName) : pictureName_(std::move(pictureName)) {}
-  ~Portal() override = default;
+  ~Portal() override;
   bool init();
 
  private:
   std::string pictureName_;
+  // Runs on the portal and drives every dot of its ring.
+  RingPulse* ringPulse_ = nullptr;
 };

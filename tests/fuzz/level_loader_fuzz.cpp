@@ -80,5 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   running->removeChild(layer, true);
   engine::AutoreleasePool::shared().drain();
+  // The action manager and the scheduler let stopped actions, timers and their
+  // targets go at their next pass. Make those passes now, so every input frees what it made: libFuzzer
+  // runs its (slow) leak check after any input whose allocations and frees
+  // do not match, and a leak then shows on the input that caused it.
+  engine::ActionManager::shared().update(0);
+  engine::Scheduler::shared().update(0);
+  engine::AutoreleasePool::shared().drain();
   return 0;
 }

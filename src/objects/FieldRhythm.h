@@ -1,0 +1,80 @@
+#pragma once
+// The on/off rhythm of a force field, danced by its 31 dots. Every dot, once
+// its turn has come, repeats for ever: switch the field on; pulse twice (1 s
+// each: shrink by 0.1 and back, fade to 150 and to 200, rise by `Scale` and
+// back, turn by its own random angle); fade out over 1 s; switch the field
+// off; wait 3 s; fade to 200 over 1 s; switch the field on; pulse twice. The
+// first dot sets the field's state; the others confirm it a little later.
+//
+// One action steps every dot of the field through that cycle, with the values
+// the equivalent fades, scales, moves and turns would set, frame for frame,
+// and the switches called at the same moments. Built from per-dot repeats of
+// sequences and spawns, the rhythm of a few fields cost more than the rest of
+// the level's frame.
+#include <cstdint>
+#include <vector>
+
+#include "engine/ActionInterval.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+class Sprite;
+}  // namespace engine
+
+class ForceField;
+
+class FieldRhythm : public engine::ActionInterval {
+ public:
+  static constexpr float kRestScale = 0.75f;
+  static constexpr float kPulseShrink = 0.1f;
+  static constexpr uint8_t kPulseLow = 150;
+  static constexpr uint8_t kPulseHigh = 200;
+
+  // Autoreleased, with no dots yet. The switches go to `field`, which runs
+  // the action.
+  static FieldRhythm* create(ForceField* field);
+  ~FieldRhythm() override;
+
+  // `dot` joins the rhythm `delay` seconds from now (0: at once), taking the
+  // rest scale and drawing its turn then. The rhythm holds the dot.
+  void addDot(engine::Sprite* dot, double delay);
+  size_t dotCount() const { return dots_.size(); }
+
+  // Never finishes.
+  double step(double dt) override;
+  FieldRhythm* clone() const override;
+
+  // The parts of one turn of the cycle.
+  enum class Segment { SwitchOn, PulseDown, PulseUp, FadeOut, SwitchOff, Wait, FadeBack };
+
+ private:
+  explicit FieldRhythm(ForceField* field);
+
+  struct Dot {
+    engine::Sprite* sprite = nullptr;  // retained
+    double startsAt = 0;               // on this action's clock
+    bool joined = false;
+    float scale = 0;  // the rest scale taken when it joined
+    float spin = 0;   // degrees per pulse
+    size_t segment = 0;
+    bool entered = false;  // the segment has taken its starting look
+    double elapsed = 0;    // in the current segment
+    // What the segment started from.
+    float fromScale = 0;
+    uint8_t fromOpacity = 0;
+    engine::Vec2 fromPosition;
+    float fromRotation = 0;  // at the start of the pulse
+  };
+
+  void join(Dot& dot);
+  // Moves the dot on by `dt`; false when a switch stopped this action.
+  bool advance(Dot& dot, double dt);
+  // Takes the look the current segment starts from.
+  void enter(Dot& dot);
+  static void next(Dot& dot);
+  void show(const Dot& dot, double t) const;
+
+  ForceField* field_;
+  std::vector<Dot> dots_;
+  double clock_ = 0;
+};

@@ -1,0 +1,66 @@
+#include "objects/RingPulse.h"
+
+#include <limits>
+
+#include "engine/Sprite.h"
+#include "engine/Tween.h"
+
+RingPulse* RingPulse::create() { return engine::autoreleased(new RingPulse()); }
+
+RingPulse::RingPulse() : ActionInterval(std::numeric_limits<double>::infinity(), OwnStep{}) {}
+
+RingPulse::~RingPulse() {
+  for (Dot& dot : dots_) dot.sprite->release();
+}
+
+RingPulse* RingPulse::clone() const {
+  RingPulse* copy = finishClone(new RingPulse());
+  for (const Dot& dot : dots_) copy->addDot(dot.sprite, dot.startsAt - clock_);
+  return copy;
+}
+
+void RingPulse::addDot(engine::Sprite* sprite, double delay) {
+  if (!sprite) return;
+  sprite->retain();
+  Dot dot;
+  dot.sprite = sprite;
+  dot.startsAt = clock_ + (delay > 0 ? delay : 0);
+  dots_.push_back(dot);
+}
+
+double RingPulse::step(double dt) {
+  clock_ += dt;
+  for (Dot& dot : dots_) {
+    if (!dot.started) {
+      // A delayed start takes the look of this frame and moves from the next
+      // one on, as a pulse started by a call-back at the end of a delay would.
+      if (clock_ >= dot.startsAt - engine::kActionTimeTolerance) start(dot);
+      continue;
+    }
+    dot.elapsed += dt;
+    // Past the turn, the other half goes on with what was left over, as a
+    // repeat carries its leftover. Both halves start from fixed values, so
+    // the end of the finished one need not be shown first.
+    while (dot.elapsed >= kHalfPeriod - engine::kActionTimeTolerance) {
+      dot.elapsed -= kHalfPeriod;
+      dot.down = !dot.down;
+    }
+    show(dot, dot.elapsed > 0 ? dot.elapsed / kHalfPeriod : 0.0);
+  }
+  return 0;
+}
+
+void RingPulse::start(Dot& dot) {
+  dot.started = true;
+  dot.down = true;
+  dot.elapsed = 0;
+  dot.opacity = dot.sprite->getOpacity();
+  dot.dim = static_cast<uint8_t>(dot.opacity > kOpacityDip ? dot.opacity - kOpacityDip : 0);
+  dot.scale = dot.sprite->getScale();
+}
+
+void RingPulse::show(const Dot& dot, double t) {
+  const float low = dot.scale - kScaleDip;
+  dot.sprite->setOpacity(engine::tween::opacity(dot.down ? dot.opacity : dot.dim, dot.down ? dot.dim : dot.opacity, t));
+  dot.sprite->setScale(engine::tween::value(dot.down ? dot.scale : low, dot.down ? low : dot.scale, t));
+}

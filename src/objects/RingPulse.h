@@ -1,0 +1,58 @@
+#pragma once
+// The soft pulse of a portal's ring: each dot or mark, once its turn has come,
+// fades by 60 and shrinks by 0.15 over a second and comes back over the next,
+// for ever, each from its own look at the moment it started.
+//
+// One action drives the whole ring. The same look built from a repeat-forever
+// of fades and scales per dot is 48 little action trees per portal, and on a
+// level with ten portals stepping them cost several times the physics step.
+// The values are the ones those fades and scales would set, frame for frame.
+#include <cstdint>
+#include <vector>
+
+#include "engine/ActionInterval.h"
+
+namespace engine {
+class Sprite;
+}  // namespace engine
+
+class RingPulse : public engine::ActionInterval {
+ public:
+  static constexpr double kHalfPeriod = 1.0;  // seconds down, then the same back up
+  static constexpr int kOpacityDip = 60;
+  static constexpr float kScaleDip = 0.15f;
+
+  // Autoreleased, with no dots yet.
+  static RingPulse* create();
+  ~RingPulse() override;
+
+  // `dot` starts its pulse `delay` seconds from now (at the next step for 0),
+  // from its opacity and scale at that moment. The pulse holds the dot.
+  void addDot(engine::Sprite* dot, double delay);
+  size_t dotCount() const { return dots_.size(); }
+
+  // Never finishes.
+  double step(double dt) override;
+  RingPulse* clone() const override;
+
+ private:
+  RingPulse();
+
+  struct Dot {
+    engine::Sprite* sprite = nullptr;  // retained
+    double startsAt = 0;               // on this action's clock
+    bool started = false;
+    bool down = true;    // on the way down, else back up
+    double elapsed = 0;  // seconds into this half
+    uint8_t opacity = 0;  // the top of the pulse
+    uint8_t dim = 0;      // its low point
+    float scale = 0;
+  };
+  // Takes the dot's look of this moment as the top of its pulse.
+  static void start(Dot& dot);
+  // Sets a started dot to fraction t of its current half.
+  static void show(const Dot& dot, double t);
+
+  std::vector<Dot> dots_;
+  double clock_ = 0;
+};

@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "app/GameData.h"
-#include "engine/Actions.h"
+#include "characters/SparkDrift.h"
 #include "engine/Random.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
 
 namespace {
 constexpr float kRadiansPerDegree = 0.0174533f;
@@ -34,10 +32,5 @@ void TrailParticle::drift() {
   // The share of the lifetime spent brightening before the fade.
   const double brighten = static_cast<double>(random.next() % 6 + 4) / 10.0;
 
-  const double t = kLifetime;
-  auto* fade = engine::Sequence::create(
-      {engine::FadeTo::create(t * brighten, 200), engine::FadeTo::create(t * (1.0 - brighten), 0)});
-  auto* together = engine::Spawn::create(
-      {engine::MoveBy::create(t * 1.2, offset), engine::ScaleTo::create(t, 1.5f * getScale()), fade});
-  runAction(engine::Sequence::create({together, engine::RemoveSelf::create()}));
+  runAction(SparkDrift::create(kLifetime, offset, 1.5f * getScale(), brighten));
 }

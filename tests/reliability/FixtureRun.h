@@ -59,13 +59,19 @@ inline bool canRunUnprivileged() { return !runsAsRoot() || std::system("command 
 
 // The game's executable with `args`, its output collected in `scratch`; a run
 // that hangs is stopped after a minute and fails. `unprivileged`: as "nobody"
-// when root.
+// when root. `environment` ("NAME=value" each) is set for the game alone, not
+// for the timeout and setpriv that start it.
 inline hosttest::HostExit runGame(const std::vector<std::string>& args, const std::string& scratch,
-                                  bool unprivileged = false) {
+                                  bool unprivileged = false, const std::vector<std::string>& environment = {}) {
   using hosttest::shellQuoted;
   const std::string outPath = scratch + "/game.stdout", errPath = scratch + "/game.stderr";
   std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 60 ";
   if (unprivileged && runsAsRoot()) command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  if (!environment.empty()) {
+    command += "env";
+    for (const std::string& assignment : environment) command += " " + shellQuoted(assignment);
+    command += " ";
+  }
   command += shellQuoted(HALCYRA_GAME_BINARY);
   for (const std::string& arg : args) command += " " + shellQuoted(arg);
   command += " >" + shellQuoted(outPath) + " 2>" + shellQuoted(errPath) + " </dev/null";

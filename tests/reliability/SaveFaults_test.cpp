@@ -18,6 +18,7 @@
 #include "engine/TestFiles.h"
 #include "platform/HostProcess.h"
 #include "reliability/FixtureRun.h"
+#include "reliability/FullDisk.h"
 
 namespace {
 
@@ -37,9 +38,10 @@ class SaveFaults : public ::testing::Test {
     script = scratch.write("finish.txt", reliability::finishTheLevel(0));
   }
 
-  HostExit play(const std::string& dataDir, bool unprivileged = false) {
+  HostExit play(const std::string& dataDir, bool unprivileged = false,
+               const std::vector<std::string>& environment = {}) {
     return reliability::runGame(reliability::fixtureArgs(dataDir, script, reliability::framesFor(0)),
-                                scratch.path(), unprivileged);
+                                scratch.path(), unprivileged, environment);
   }
 
   // A game.db with a finished level, written by the game itself.
@@ -136,6 +138,19 @@ TEST_F(SaveFaults, AFullDataDirectoryKeepsTheSavedProgressIntact) {
   const HostExit exit = play(data);
   expectPlayedToTheEnd(exit);
   EXPECT_TRUE(contains(exit.err, "database or disk is full")) << exit.err;
+  expectProgressKept(data + "/game.db");
+}
+
+// The same full disk anywhere, as any user: the fault layer refuses every
+// write that would give a file in the data directory a new block.
+TEST_F(SaveFaults, AFullDataDirectoryWithoutAMountKeepsTheSavedProgressIntact) {
+  const std::string data = scratch.file("full-layer");
+  playOnce(data);
+  const HostExit exit = play(data, false, reliability::onAFullDisk(data));
+  expectPlayedToTheEnd(exit);
+  // The level's own save is the one that must fail and say so, not only some
+  // setting written on the way.
+  EXPECT_TRUE(contains(exit.err, "Level result not saved: 'database or disk is full'")) << exit.err;
   expectProgressKept(data + "/game.db");
 }
 

@@ -137,7 +137,8 @@ TEST_F(SaveFaults, AFullDataDirectoryKeepsTheSavedProgressIntact) {
   fillUp(data + "/filler");
   const HostExit exit = play(data);
   expectPlayedToTheEnd(exit);
-  EXPECT_TRUE(contains(exit.err, "database or disk is full")) << exit.err;
+  // The level's own save must fail and say so, not only a setting on the way.
+  EXPECT_TRUE(contains(exit.err, "Level result not saved: 'database or disk is full'")) << exit.err;
   expectProgressKept(data + "/game.db");
 }
 
@@ -148,8 +149,6 @@ TEST_F(SaveFaults, AFullDataDirectoryWithoutAMountKeepsTheSavedProgressIntact) {
   playOnce(data);
   const HostExit exit = play(data, false, reliability::onAFullDisk(data));
   expectPlayedToTheEnd(exit);
-  // The level's own save is the one that must fail and say so, not only some
-  // setting written on the way.
   EXPECT_TRUE(contains(exit.err, "Level result not saved: 'database or disk is full'")) << exit.err;
   expectProgressKept(data + "/game.db");
 }

@@ -11,6 +11,10 @@ namespace levels {
 
 constexpr double kDesignWidth = 480;
 constexpr double kDesignHeight = 320;
+// A line or patrol segment is sampled in at most this many steps: one within
+// the design needs a few hundred, and one between far-off hostile
+// coordinates must not be walked point by point.
+constexpr double kMostSamplesPerSegment = 4096;
 
 // A rectangle turned counter-clockwise by `angle` degrees about its centre.
 struct Box {

@@ -1,5 +1,6 @@
 #include "LevelChecker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -264,7 +265,8 @@ class FileCheck {
       const double length = distance(from, start);
       if (enemy->id == 4 && length > 110) continue;  // its shock wave reaches 75 points
       bool hidden = false;
-      for (double t = 0; t <= length && !hidden; t += 1.5) {
+      const double step = std::max(1.5, length / kMostSamplesPerSegment);
+      for (double t = 0; t <= length && !hidden; t += step) {
         const Vec p{from.x + (start.x - from.x) * t / length, from.y + (start.y - from.y) * t / length};
         for (const Box& b : screens) hidden = hidden || b.distanceTo(p) == 0;
       }

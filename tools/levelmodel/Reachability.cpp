@@ -24,10 +24,6 @@ int gridIndex(double cells) {
   return cells > kFarOff ? static_cast<int>(kFarOff) : static_cast<int>(cells);
 }
 
-// A patrol segment is sampled in at most this many steps; a path within the
-// design needs a few hundred.
-constexpr double kMostSamplesPerSegment = 4096;
-
 std::vector<int> cellsNear(const Box& box, double reach) {
   double l, b, r, t;
   box.bounds(l, b, r, t);

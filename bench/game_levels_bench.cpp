@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "GameBenchSupport.h"
 #include "engine/AutoreleasePool.h"
@@ -19,6 +20,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kWarmUpFrames = 120;
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
 
 void BM_LevelLogicFrame(benchmark::State& state, gamebench::Part part) {
   gamebench::Game& game = gamebench::Game::shared();
@@ -34,6 +42,9 @@ void BM_LevelLogicFrame(benchmark::State& state, gamebench::Part part) {
     gamebench::Game::frames(1);
   }
   double frameSeconds = 0, stepSeconds = 0;
+  // Per frame too: a loaded machine preempts a few frames by far more than
+  // a frame takes, which moves the means; the medians show the typical frame.
+  std::vector<double> frameTimes, stepTimes;
   int64_t frames = 0, otherFrames = 0;
   int bodies = 0;
   for (auto _ : state) {
@@ -61,6 +72,8 @@ void BM_LevelLogicFrame(benchmark::State& state, gamebench::Part part) {
     director.endFrame();
     frameSeconds += std::chrono::duration<double>(t1 - t0).count();
     stepSeconds += std::chrono::duration<double>(t3 - t2).count();
+    frameTimes.push_back(std::chrono::duration<double>(t1 - t0).count());
+    stepTimes.push_back(std::chrono::duration<double>(t3 - t2).count());
     ++frames;
   }
   state.counters["other_frames"] = static_cast<double>(otherFrames);
@@ -68,6 +81,8 @@ void BM_LevelLogicFrame(benchmark::State& state, gamebench::Part part) {
   state.counters["frame_us"] = frameSeconds / frames * 1e6;
   state.counters["step_us"] = stepSeconds / frames * 1e6;
   state.counters["ratio"] = stepSeconds > 0 ? frameSeconds / stepSeconds : 0;
+  const double frameMedian = median(frameTimes), stepMedian = median(stepTimes);
+  state.counters["median_ratio"] = stepMedian > 0 ? frameMedian / stepMedian : 0;
   state.counters["bodies"] = bodies;
   game.leave();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
@@ -35,9 +36,17 @@ constexpr int kMaxStars = 3;
 constexpr int kModeMedium = 14;
 constexpr int kModeHard = 15;
 
+// The level layers alive now (one, two during a fade), so LevelScene::of can
+// compare pointers up a node's parents instead of a type check at each one:
+// objects ask for their level several times a frame. Engine thread only.
+std::vector<const LevelScene*>& liveLevels() {
+  static std::vector<const LevelScene*> levels;
+  return levels;
+}
+
 }  // namespace
 
-LevelScene::LevelScene() = default;
+LevelScene::LevelScene() { liveLevels().push_back(this); }
 
 LevelScene::~LevelScene() {
   engine::NotificationCenter::shared().removeAllObservers(this);
@@ -55,6 +64,8 @@ LevelScene::~LevelScene() {
   delete world;
   world = nullptr;
   engine::TextureCache::shared().removeUnusedTextures();
+  std::vector<const LevelScene*>& levels = liveLevels();
+  levels.erase(std::remove(levels.begin(), levels.end(), this), levels.end());
 }
 
 LevelScene* LevelScene::create() { return engine::createInitialised<LevelScene>(); }
@@ -74,8 +85,10 @@ bool LevelScene::init() {
 }
 
 LevelScene* LevelScene::of(const engine::Node* child) {
+  const std::vector<const LevelScene*>& levels = liveLevels();
   for (const engine::Node* node = child; node; node = node->getParent()) {
-    if (auto* level = dynamic_cast<const LevelScene*>(node)) return const_cast<LevelScene*>(level);
+    for (const LevelScene* level : levels)
+      if (static_cast<const engine::Node*>(level) == node) return const_cast<LevelScene*>(level);
   }
   return nullptr;
 }

@@ -35,28 +35,22 @@ FieldRhythm* FieldRhythm::create(ForceField* field) { return engine::autorelease
 FieldRhythm::FieldRhythm(ForceField* field)
     : ActionInterval(std::numeric_limits<double>::infinity(), OwnStep{}), field_(field) {}
 
-FieldRhythm::~FieldRhythm() {
-  for (Dot& dot : dots_) dot.sprite->release();
-}
-
 FieldRhythm* FieldRhythm::clone() const {
   FieldRhythm* copy = finishClone(new FieldRhythm(field_));
-  for (const Dot& dot : dots_) copy->addDot(dot.sprite, dot.startsAt - clock_);
+  dots_.copyInto(copy->dots_);
   return copy;
 }
 
 void FieldRhythm::addDot(engine::Sprite* sprite, double delay) {
-  if (!sprite) return;
-  sprite->retain();
-  Dot dot;
-  dot.sprite = sprite;
-  dot.startsAt = clock_ + (delay > 0 ? delay : 0);
-  dots_.push_back(dot);
-  if (!(delay > 0)) join(dots_.back());
+  Dot* dot = dots_.add(sprite, delay);
+  if (dot && !(delay > 0)) {
+    // Joins at once, as the rhythm started by a direct call does.
+    dot->joined = true;
+    join(*dot);
+  }
 }
 
 void FieldRhythm::join(Dot& dot) {
-  dot.joined = true;
   dot.sprite->setScaleX(kRestScale);
   dot.sprite->setScaleY(kRestScale);
   dot.scale = kRestScale;
@@ -67,18 +61,12 @@ void FieldRhythm::join(Dot& dot) {
 }
 
 double FieldRhythm::step(double dt) {
-  clock_ += dt;
-  const unsigned run = runSerial();
-  for (size_t i = 0; i < dots_.size(); ++i) {
-    Dot& dot = dots_[i];
-    if (!dot.joined) {
-      // A delayed dot joins in this frame and moves from the next one on, as
-      // a rhythm started by a call-back at the end of a delay would.
-      if (clock_ >= dot.startsAt - engine::kActionTimeTolerance) join(dot);
-      continue;
-    }
-    if (!advance(dot, dt) || runSerial() != run) return 0;
-  }
+  auto joining = [this](Dot& dot) {
+    join(dot);
+    return true;
+  };
+  auto moving = [this, dt](Dot& dot) { return advance(dot, dt); };
+  dots_.advance(dt, joining, moving);
   return 0;
 }
 

@@ -12,14 +12,10 @@
 // sequences and spawns, the rhythm of a few fields cost more than the rest of
 // the level's frame.
 #include <cstdint>
-#include <vector>
 
 #include "engine/ActionInterval.h"
 #include "engine/Geometry.h"
-
-namespace engine {
-class Sprite;
-}  // namespace engine
+#include "objects/StaggeredDots.h"
 
 class ForceField;
 
@@ -33,7 +29,6 @@ class FieldRhythm : public engine::ActionInterval {
   // Autoreleased, with no dots yet. The switches go to `field`, which runs
   // the action.
   static FieldRhythm* create(ForceField* field);
-  ~FieldRhythm() override;
 
   // `dot` joins the rhythm `delay` seconds from now (0: at once), taking the
   // rest scale and drawing its turn then. The rhythm holds the dot.
@@ -50,10 +45,7 @@ class FieldRhythm : public engine::ActionInterval {
  private:
   explicit FieldRhythm(ForceField* field);
 
-  struct Dot {
-    engine::Sprite* sprite = nullptr;  // retained
-    double startsAt = 0;               // on this action's clock
-    bool joined = false;
+  struct Place {
     float scale = 0;  // the rest scale taken when it joined
     float spin = 0;   // degrees per pulse
     size_t segment = 0;
@@ -65,6 +57,7 @@ class FieldRhythm : public engine::ActionInterval {
     engine::Vec2 fromPosition;
     float fromRotation = 0;  // at the start of the pulse
   };
+  using Dot = StaggeredDots<Place>::Dot;
 
   void join(Dot& dot);
   // Moves the dot on by `dt`; false when a switch stopped this action.
@@ -75,6 +68,5 @@ class FieldRhythm : public engine::ActionInterval {
   void show(const Dot& dot, double t) const;
 
   ForceField* field_;
-  std::vector<Dot> dots_;
-  double clock_ = 0;
+  StaggeredDots<Place> dots_;
 };

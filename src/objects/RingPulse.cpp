@@ -9,34 +9,20 @@ RingPulse* RingPulse::create() { return engine::autoreleased(new RingPulse()); }
 
 RingPulse::RingPulse() : ActionInterval(std::numeric_limits<double>::infinity(), OwnStep{}) {}
 
-RingPulse::~RingPulse() {
-  for (Dot& dot : dots_) dot.sprite->release();
-}
-
 RingPulse* RingPulse::clone() const {
   RingPulse* copy = finishClone(new RingPulse());
-  for (const Dot& dot : dots_) copy->addDot(dot.sprite, dot.startsAt - clock_);
+  dots_.copyInto(copy->dots_);
   return copy;
 }
 
-void RingPulse::addDot(engine::Sprite* sprite, double delay) {
-  if (!sprite) return;
-  sprite->retain();
-  Dot dot;
-  dot.sprite = sprite;
-  dot.startsAt = clock_ + (delay > 0 ? delay : 0);
-  dots_.push_back(dot);
-}
+void RingPulse::addDot(engine::Sprite* sprite, double delay) { dots_.add(sprite, delay); }
 
 double RingPulse::step(double dt) {
-  clock_ += dt;
-  for (Dot& dot : dots_) {
-    if (!dot.started) {
-      // A delayed start takes the look of this frame and moves from the next
-      // one on, as a pulse started by a call-back at the end of a delay would.
-      if (clock_ >= dot.startsAt - engine::kActionTimeTolerance) start(dot);
-      continue;
-    }
+  auto joining = [](Dot& dot) {
+    start(dot);
+    return true;
+  };
+  auto moving = [dt](Dot& dot) {
     dot.elapsed += dt;
     // Past the turn, the other half goes on with what was left over, as a
     // repeat carries its leftover. Both halves start from fixed values, so
@@ -46,12 +32,13 @@ double RingPulse::step(double dt) {
       dot.down = !dot.down;
     }
     show(dot, dot.elapsed > 0 ? dot.elapsed / kHalfPeriod : 0.0);
-  }
+    return true;
+  };
+  dots_.advance(dt, joining, moving);
   return 0;
 }
 
 void RingPulse::start(Dot& dot) {
-  dot.started = true;
   dot.down = true;
   dot.elapsed = 0;
   dot.opacity = dot.sprite->getOpacity();

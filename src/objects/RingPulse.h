@@ -8,13 +8,9 @@
 // level with ten portals stepping them cost several times the physics step.
 // The values are the ones those fades and scales would set, frame for frame.
 #include <cstdint>
-#include <vector>
 
 #include "engine/ActionInterval.h"
-
-namespace engine {
-class Sprite;
-}  // namespace engine
+#include "objects/StaggeredDots.h"
 
 class RingPulse : public engine::ActionInterval {
  public:
@@ -24,7 +20,6 @@ class RingPulse : public engine::ActionInterval {
 
   // Autoreleased, with no dots yet.
   static RingPulse* create();
-  ~RingPulse() override;
 
   // `dot` starts its pulse `delay` seconds from now (at the next step for 0),
   // from its opacity and scale at that moment. The pulse holds the dot.
@@ -38,21 +33,18 @@ class RingPulse : public engine::ActionInterval {
  private:
   RingPulse();
 
-  struct Dot {
-    engine::Sprite* sprite = nullptr;  // retained
-    double startsAt = 0;               // on this action's clock
-    bool started = false;
+  struct Pulse {
     bool down = true;    // on the way down, else back up
     double elapsed = 0;  // seconds into this half
     uint8_t opacity = 0;  // the top of the pulse
     uint8_t dim = 0;      // its low point
     float scale = 0;
   };
+  using Dot = StaggeredDots<Pulse>::Dot;
   // Takes the dot's look of this moment as the top of its pulse.
   static void start(Dot& dot);
   // Sets a started dot to fraction t of its current half.
   static void show(const Dot& dot, double t);
 
-  std::vector<Dot> dots_;
-  double clock_ = 0;
+  StaggeredDots<Pulse> dots_;
 };

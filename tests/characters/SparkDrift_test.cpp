@@ -7,11 +7,12 @@
 #include "characters/TrailParticle.h"
 #include "engine/Actions.h"
 #include "engine/Layer.h"
-#include "support/GameFixture.h"
+#include "characters/PlayerTestLevel.h"
 
 namespace {
 
-class SparkDriftTest : public gametest::GameFixture {};
+// A level with the game's pictures, as sparks are made in.
+class SparkDriftTest : public playertest::PlayerLevelTest {};
 
 engine::Action* treeDrift(double lifetime, engine::Vec2 offset, float endScale, double brighten) {
   auto* fade = engine::Sequence::create({engine::FadeTo::create(lifetime * brighten, 200),
@@ -34,7 +35,7 @@ TEST_F(SparkDriftTest, LooksAsItsMoveScaleAndFadesWouldFrameForFrame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "brighten " << c.brighten << ", dt " << c.dt);
     engine::Layer* layer = engine::Layer::create();
-    scene()->addChild(layer);
+    level->addChild(layer);
     TrailParticle* spark = TrailParticle::create();
     TrailParticle* twin = TrailParticle::create();
     ASSERT_TRUE(spark && twin);

@@ -1,0 +1,68 @@
+#pragma once
+// The dots one action animates, each joining after its own delay: what a
+// portal's ring pulse and a force field's rhythm have in common. The list
+// holds every dot it was given for as long as it lives.
+#include <cstddef>
+#include <deque>
+
+#include "engine/FiniteTimeAction.h"
+#include "engine/Sprite.h"
+
+template <typename State>
+class StaggeredDots {
+ public:
+  struct Dot : State {
+    engine::Sprite* sprite = nullptr;  // held
+    double joinsAt = 0;                // on the list's clock
+    bool joined = false;
+  };
+
+  StaggeredDots() = default;
+  StaggeredDots(const StaggeredDots&) = delete;
+  StaggeredDots& operator=(const StaggeredDots&) = delete;
+  ~StaggeredDots() {
+    for (Dot& dot : dots_) dot.sprite->release();
+  }
+
+  // `sprite` joins once `delay` seconds have passed on the clock; with no
+  // delay, in the next frame. Null for no sprite.
+  Dot* add(engine::Sprite* sprite, double delay) {
+    if (!sprite) return nullptr;
+    sprite->retain();
+    Dot& dot = dots_.emplace_back();
+    dot.sprite = sprite;
+    dot.joinsAt = clock_ + (delay > 0 ? delay : 0);
+    return &dot;
+  }
+
+  // Gives `other` the same dots with the delays they have left.
+  void copyInto(StaggeredDots& other) const {
+    for (const Dot& dot : dots_) other.add(dot.sprite, dot.joinsAt - clock_);
+  }
+
+  // Moves the clock on by dt and walks the dots in order: `joining(dot)` in
+  // the frame a dot's delay runs out, `moving(dot)` in every frame after
+  // that. A delayed dot so moves from the frame after it joined, as an
+  // animation started by a call-back at the end of a delay would. Either
+  // may return false to end the walk (the action was stopped). A dot added
+  // meanwhile is walked too; the references stay good.
+  template <typename Joining, typename Moving>
+  void advance(double dt, Joining joining, Moving moving) {
+    clock_ += dt;
+    for (size_t i = 0; i < dots_.size(); ++i) {
+      Dot& dot = dots_[i];
+      if (dot.joined) {
+        if (!moving(dot)) return;
+      } else if (clock_ >= dot.joinsAt - engine::kActionTimeTolerance) {
+        dot.joined = true;
+        if (!joining(dot)) return;
+      }
+    }
+  }
+
+  size_t size() const { return dots_.size(); }
+
+ private:
+  std::deque<Dot> dots_;
+  double clock_ = 0;
+};

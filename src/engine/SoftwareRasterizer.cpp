@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -70,10 +71,13 @@ struct Ramp {
 // A convex part of a quad (the quad itself, or one of its two triangles) and
 // the values mapped over it.
 struct Piece {
+  // Slanted edges, tested row by row; upright and level ones only bound the
+  // columns and rows, worked out once.
   Edge edges[4];
   int edgeCount = 0;
+  int64_t columnsFrom = 0, columnsTo = 0, rowsFrom = 0, rowsTo = 0;  // [from, to)
   int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;  // subpixels
-  // The pixel the ramps start from: the top left of the bounds, whatever is clipped.
+  // The pixel the ramps start from: the top left one within the bounds, whatever is clipped.
   int64_t anchorColumn = 0, anchorRow = 0;
   // Texel x and y (kTexelBits fraction bits), or red, green, blue and alpha (kColourBits).
   Ramp ramps[4];
@@ -82,10 +86,11 @@ struct Piece {
     const Ramp& r = ramps[ramp];
     return r.base + (column - anchorColumn) * r.dx + (row - anchorRow) * r.dy;
   }
-  int64_t firstColumn() const { return floorDiv(minX, kSubpixels); }
-  int64_t endColumn() const { return floorDiv(maxX, kSubpixels) + 1; }
-  int64_t firstRow() const { return floorDiv(minY, kSubpixels); }
-  int64_t endRow() const { return floorDiv(maxY, kSubpixels) + 1; }
+  // The pixels whose centres lie within the bounds.
+  int64_t firstColumn() const { return ceilDiv(minX - kHalfPixel, kSubpixels); }
+  int64_t endColumn() const { return floorDiv(maxX - kHalfPixel, kSubpixels) + 1; }
+  int64_t firstRow() const { return ceilDiv(minY - kHalfPixel, kSubpixels); }
+  int64_t endRow() const { return floorDiv(maxY - kHalfPixel, kSubpixels) + 1; }
 };
 
 // The edges of the convex polygon `corners` (in order around it, either way).
@@ -115,6 +120,25 @@ bool makeShape(const Corner* corners, int n, Piece& piece) {
     e.threshold = topOrLeft ? 0 : 1;
     piece.edges[piece.edgeCount++] = e;
   }
+  // The edge function at column c's centre on row r is
+  // a·kSubpixels·c + b·kSubpixels·r + a·(kHalfPixel − x) + b·(kHalfPixel − y).
+  piece.columnsFrom = piece.rowsFrom = std::numeric_limits<int64_t>::min() / 4;
+  piece.columnsTo = piece.rowsTo = std::numeric_limits<int64_t>::max() / 4;
+  int slanted = 0;
+  for (int k = 0; k < piece.edgeCount; ++k) {
+    const Edge& e = piece.edges[k];
+    const int64_t rest = e.a * (kHalfPixel - e.x) + e.b * (kHalfPixel - e.y);
+    if (e.b == 0) {  // upright: a column bound
+      if (e.a > 0) piece.columnsFrom = std::max(piece.columnsFrom, ceilDiv(e.threshold - rest, e.a * kSubpixels));
+      else piece.columnsTo = std::min(piece.columnsTo, floorDiv(rest - e.threshold, -e.a * kSubpixels) + 1);
+    } else if (e.a == 0) {  // level: a row bound
+      if (e.b > 0) piece.rowsFrom = std::max(piece.rowsFrom, ceilDiv(e.threshold - rest, e.b * kSubpixels));
+      else piece.rowsTo = std::min(piece.rowsTo, floorDiv(rest - e.threshold, -e.b * kSubpixels) + 1);
+    } else {
+      piece.edges[slanted++] = e;
+    }
+  }
+  piece.edgeCount = slanted;
   piece.anchorColumn = piece.firstColumn();
   piece.anchorRow = piece.firstRow();
   return true;
@@ -122,6 +146,9 @@ bool makeShape(const Corner* corners, int n, Piece& piece) {
 
 // Narrows [first, last) to the columns of `row` whose centres lie inside.
 bool rowSpan(const Piece& piece, int64_t row, int64_t& first, int64_t& last) {
+  if (row < piece.rowsFrom || row >= piece.rowsTo) return false;
+  first = std::max(first, piece.columnsFrom);
+  last = std::min(last, piece.columnsTo);
   const int64_t py = row * kSubpixels + kHalfPixel;
   for (int k = 0; k < piece.edgeCount; ++k) {
     const Edge& e = piece.edges[k];
@@ -129,14 +156,11 @@ bool rowSpan(const Piece& piece, int64_t row, int64_t& first, int64_t& last) {
     const int64_t atZero = e.b * (py - e.y) + e.a * (kHalfPixel - e.x);
     if (e.a > 0) {
       first = std::max(first, ceilDiv(e.threshold - atZero, e.a * kSubpixels));
-    } else if (e.a < 0) {
+    } else {
       last = std::min(last, floorDiv(atZero - e.threshold, -e.a * kSubpixels) + 1);
-    } else if (atZero < e.threshold) {
-      return false;
     }
-    if (first >= last) return false;
   }
-  return true;
+  return first < last;
 }
 
 // The affine function taking the values `v` at three corners, as a ramp from
@@ -250,12 +274,13 @@ inline uint32_t lerpTexels(uint32_t p, uint32_t q, uint32_t weight) {
   return rb | ag;
 }
 
-// Two rows of texels mixed (the lower weighing `weight`/256) onto `n`
-// target pixels: four at a time where the processor has SSE2, with exactly
-// the arithmetic of lerpTexels, shade and blendInto.
-template <bool kAdditive>
-void shadeMixedRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, size_t n, uint32_t weight,
-                    const Tint& tint) {
+// Two rows of texels mixed (the lower weighing `weight`/256), or with
+// kMix false the upper row alone, onto `n` target pixels: four at a time
+// where the processor has SSE2, with exactly the arithmetic of lerpTexels,
+// shade and blendInto.
+template <bool kAdditive, bool kMix>
+void shadeRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, size_t n, uint32_t weight,
+               const Tint& tint) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
@@ -291,11 +316,14 @@ void shadeMixedRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower,
   };
   for (; i + 4 <= n; i += 4) {
     const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
-    const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
-    const __m128i low = mix(_mm_unpacklo_epi8(up, zero), _mm_unpacklo_epi8(down, zero));
-    const __m128i high = mix(_mm_unpackhi_epi8(up, zero), _mm_unpackhi_epi8(down, zero));
+    __m128i low = _mm_unpacklo_epi8(up, zero), high = _mm_unpackhi_epi8(up, zero), mixed = up;
+    if (kMix) {
+      const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+      low = mix(low, _mm_unpacklo_epi8(down, zero));
+      high = mix(high, _mm_unpackhi_epi8(down, zero));
+      mixed = _mm_packus_epi16(low, high);
+    }
     // Four transparent texels change nothing.
-    const __m128i mixed = _mm_packus_epi16(low, high);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(mixed, alphaBytes), zero)) == 0xffff) continue;
     __m128i* target = reinterpret_cast<__m128i*>(out + i);
     const __m128i dst = _mm_loadu_si128(target);
@@ -304,8 +332,10 @@ void shadeMixedRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower,
     const __m128i result = _mm_packus_epi16(a, b);
     _mm_storeu_si128(target, kAdditive ? _mm_adds_epu8(dst, result) : result);
   }
+#else
+  (void)weight;
 #endif
-  for (; i < n; ++i) shade<kAdditive>(out[i], lerpTexels(upper[i], lower[i], weight), tint);
+  for (; i < n; ++i) shade<kAdditive>(out[i], kMix ? lerpTexels(upper[i], lower[i], weight) : upper[i], tint);
 }
 
 // What the drawing functions draw into.
@@ -344,11 +374,16 @@ void drawUprightLinear(Canvas& canvas, const Piece& piece, const SoftwareRasteri
     const int64_t texel = wholePart(s, kTexelBits);
     column[i] = {bounds.clampX(texel), bounds.clampX(texel + 1), weightOf(s, kTexelBits)};
   }
-  // Each texture row is mixed across once and the last two kept: a
-  // magnified picture's rows serve several target rows.
+  // Drawn one to one on whole texels, the texture's rows serve as they are.
+  bool direct = true;
+  for (size_t i = 0; i < columns && direct; ++i)
+    direct = column[i].weight == 0 && column[i].texel0 == column[0].texel0 + int32_t(i);
+  // Otherwise each texture row is mixed across once and the last two kept:
+  // a magnified picture's rows serve several target rows.
   int64_t cachedRow[2] = {-1, -1};
   // Texture row `texelRow` interpolated across, keeping the slot of `keep`.
   auto lerpedRow = [&](int32_t texelRow, int32_t keep) -> const uint32_t* {
+    if (direct) return picture.pixels + int64_t(texelRow) * picture.pitchInPixels + column[0].texel0;
     for (int k = 0; k < 2; ++k)
       if (cachedRow[k] == texelRow) return canvas.rowCache[k].data();
     const int k = cachedRow[0] == keep ? 1 : 0;
@@ -368,9 +403,19 @@ void drawUprightLinear(Canvas& canvas, const Piece& piece, const SoftwareRasteri
     const int32_t top = bounds.clampY(texelRow), bottom = bounds.clampY(texelRow + 1);
     uint32_t* dst = canvas.row(y);
     const size_t from = size_t(first - visible.firstColumn), to = size_t(last - visible.firstColumn);
+    // A small quad's rows lie a pitch apart, out of the hardware's reach:
+    // ask for the row after next ahead of time.
+    if (last - first <= 64 && y + 2 < visible.endRow) {
+      for (int64_t x = first; x < last; x += 16) __builtin_prefetch(canvas.row(y + 2) + x, 1);
+      __builtin_prefetch(canvas.row(y + 2) + last - 1, 1);
+    }
     const uint32_t* upper = lerpedRow(top, bottom);
+    if (weight == 0) {  // on the texel row's centre: the row below weighs nothing
+      shadeRows<kAdditive, false>(dst + first, upper + from, nullptr, to - from, 0, tint);
+      continue;
+    }
     const uint32_t* lower = lerpedRow(bottom, top);
-    shadeMixedRows<kAdditive>(dst + first, upper + from, lower + from, to - from, weight, tint);
+    shadeRows<kAdditive, true>(dst + first, upper + from, lower + from, to - from, weight, tint);
   }
 }
 
@@ -386,14 +431,28 @@ void drawUprightNearest(Canvas& canvas, const Piece& piece, const SoftwareRaster
     const int64_t texel = wholePart(piece.valueAt(0, visible.firstColumn + int64_t(i), piece.anchorRow), kTexelBits);
     column[i] = {bounds.clampX(texel), 0, 0};
   }
+  bool direct = true;
+  for (size_t i = 0; i < columns && direct; ++i) direct = column[i].texel0 == column[0].texel0 + int32_t(i);
+  // A texture row picked across once serves every target row showing it.
+  std::vector<uint32_t>& picked = canvas.rowCache[0];
+  if (!direct && picked.size() < columns) picked.resize(columns);
+  int64_t pickedRow = -1;
   for (int64_t y = visible.firstRow; y < visible.endRow; ++y) {
     int64_t first = visible.firstColumn, last = visible.endColumn;
     if (!rowSpan(piece, y, first, last)) continue;
     const int32_t texelRow = bounds.clampY(wholePart(piece.valueAt(1, piece.anchorColumn, y), kTexelBits));
     const uint32_t* src = picture.pixels + int64_t(texelRow) * picture.pitchInPixels;
-    uint32_t* dst = canvas.row(y);
-    for (int64_t x = first; x < last; ++x)
-      shade<kAdditive>(dst[x], src[column[x - visible.firstColumn].texel0], tint);
+    if (direct) {
+      src += column[0].texel0;
+    } else {
+      if (pickedRow != texelRow) {
+        for (size_t i = 0; i < columns; ++i) picked[i] = src[column[i].texel0];
+        pickedRow = texelRow;
+      }
+      src = picked.data();
+    }
+    const size_t from = size_t(first - visible.firstColumn);
+    shadeRows<kAdditive, false>(canvas.row(y) + first, src + from, nullptr, size_t(last - first), 0, tint);
   }
 }
 

@@ -511,21 +511,34 @@ inline uint32_t channelOf(int64_t value) {
 void drawSolidPiece(Canvas& canvas, const Piece& piece) {
   const Visible visible = visiblePart(piece, canvas);
   if (visible.empty()) return;
-  bool flat = true;
-  for (const Ramp& r : piece.ramps) flat = flat && r.dx == 0 && r.dy == 0;
+  // A colour layer, a fade or an upright gradient has one colour a row.
+  bool level = true;
+  for (const Ramp& r : piece.ramps) level = level && r.dx == 0;
+  const Tint untinted = tintOf({255, 255, 255, 255});
+  std::vector<uint32_t>& row = canvas.rowCache[0];  // the row's colour, as texels
+  const size_t columns = size_t(visible.endColumn - visible.firstColumn);
+  if (level && row.size() < columns) row.resize(columns);
+  uint32_t rowColour = 0;
+  bool rowFilled = false;
   for (int64_t y = visible.firstRow; y < visible.endRow; ++y) {
     int64_t first = visible.firstColumn, last = visible.endColumn;
     if (!rowSpan(piece, y, first, last)) continue;
     uint32_t* dst = canvas.row(y);
-    if (flat) {
-      const uint32_t r = channelOf(piece.ramps[0].base), g = channelOf(piece.ramps[1].base),
-                     b = channelOf(piece.ramps[2].base), a = channelOf(piece.ramps[3].base);
-      if (a == 0) return;
+    if (level) {
+      const int64_t x = piece.anchorColumn;
+      const uint32_t a = channelOf(piece.valueAt(3, x, y));
+      if (a == 0) continue;
+      const uint32_t colour = a << 24 | channelOf(piece.valueAt(0, x, y)) << 16 | channelOf(piece.valueAt(1, x, y)) << 8 |
+                              channelOf(piece.valueAt(2, x, y));
       if (a == 255) {
-        std::fill(dst + first, dst + last, 0xff000000u | (r << 16) | (g << 8) | b);
-      } else {
-        for (int64_t x = first; x < last; ++x) blendInto<false>(dst[x], (r << 16) | (g << 8) | b, a);
+        std::fill(dst + first, dst + last, colour);
+        continue;
       }
+      if (!rowFilled || colour != rowColour) {
+        std::fill(row.begin(), row.begin() + std::ptrdiff_t(columns), colour);
+        rowColour = colour, rowFilled = true;
+      }
+      shadeRows<false, false>(dst + first, row.data(), nullptr, size_t(last - first), 0, untinted);
       continue;
     }
     int64_t value[4], step[4];

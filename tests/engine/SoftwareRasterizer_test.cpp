@@ -354,6 +354,22 @@ TEST(SoftwareRasterizerTest, CornerColoursOfASolidQuadBlendAcrossIt) {
     EXPECT_EQ(int((p >> 8) & 0xff), int(std::floor(128 * t + 0.5))) << x;
     EXPECT_EQ(int(p & 0xff), int(std::floor(64 * t + 0.5))) << x;
   }
+  // Top to bottom, half transparent (one colour a row): blended as documented.
+  {
+    Surface faded(9, 16, argb(255, 40, 80, 120));
+    SoftwareRasterizer f(faded.s);
+    SDL_Vertex g[4];
+    Quad{{0, 16}, {9, 0}, {0, -16}}.vertices(g);
+    g[2].color = g[3].color = {0, 0, 0, 100};        // top
+    g[0].color = g[1].color = {255, 255, 255, 100};  // bottom
+    ASSERT_TRUE(f.drawSolidQuad(g));
+    for (int y = 0; y < 16; ++y) {
+      const int level = int(std::floor(255 * (y + 0.5) / 16 + 0.5));
+      auto blended = [&](int d) { return (level * 100 + d * 155 + 127) / 255; };
+      const uint32_t expected = argb(255, blended(40), blended(80), blended(120));
+      for (int x = 0; x < 9; ++x) EXPECT_EQ(faded.at(x, y), expected) << x << ", " << y;
+    }
+  }
   // Corners that no one plane fits: two triangles, as SDL draws them. The
   // bottom left one (without the white corner) draws as before.
   const uint32_t bottomLeft = target.at(1, 7), topRight = target.at(31, 0);

@@ -149,10 +149,14 @@ BENCHMARK(BM_DrawLevelFrameHeadless)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_DrawLevelFrameHeadlessOwnRasteriser(benchmark::State& state) {
   gamebench::Game& game = gamebench::Game::shared();
   SDL_Renderer* sdl = game.target().sdlRenderer();
-  engine::Renderer renderer(sdl, engine::Size(static_cast<float>(game.width()), static_cast<float>(game.height())), 1.0f);
+  engine::Renderer renderer(
+      sdl, engine::Size(static_cast<float>(game.width()), static_cast<float>(game.height())), 1.0f);
   drawFrame(sdl, renderer, state, false, true);
 }
-BENCHMARK(BM_DrawLevelFrameHeadlessOwnRasteriser)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_DrawLevelFrameHeadlessOwnRasteriser)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
 
 void BM_DrawLevelFrameWindow(benchmark::State& state) {
   gamebench::Game& game = gamebench::Game::shared();

@@ -83,7 +83,8 @@ void BM_LoadingScreenFrame(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) / 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["draw_calls"] = renderer.drawCalls();
     state.SetLabel(std::string(device.name) + (atlas ? ", atlas" : ", own files") +
-                   (nearest ? ", nearest" : ", linear") + (renderer.drawsInSoftware() ? "" : ", through SDL"));
+                   (nearest ? ", nearest" : ", linear") +
+                   (renderer.drawsInSoftware() ? "" : ", through SDL"));
     director.reset();
     engine::AutoreleasePool::shared().drain();
     cache.removeAll();

@@ -252,7 +252,8 @@ void BM_InterleavedPictures(benchmark::State& state) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(target.sdl, &info);
         state.SetLabel(std::string(inWindow ? "window, " : "headless, ") + info.name +
-                       (atlas ? ", atlas" : ", own files") + (renderer.drawsInSoftware() ? ", own rasteriser" : ""));
+                       (atlas ? ", atlas" : ", own files") +
+                       (renderer.drawsInSoftware() ? ", own rasteriser" : ""));
       }
       scene->release();
       engine::AutoreleasePool::shared().drain();

@@ -175,8 +175,8 @@ void BM_DrawSprites(benchmark::State& state) {
   state.counters["floor_us"] = floorSeconds / n * 1e6;
   state.counters["ratio"] = engineSeconds / floorSeconds;
   state.counters["traversal_ns_per_sprite"] = (engineSeconds - floorSeconds) / n / kSprites * 1e9;
-  state.SetLabel(std::string(rotated ? "rotated" : "upright") + " sprites of " + std::to_string(spriteSize) + " px" +
-                 (ownRasteriser ? ", own rasteriser" : ", through SDL"));
+  state.SetLabel(std::string(rotated ? "rotated" : "upright") + " sprites of " + std::to_string(spriteSize) +
+                 " px" + (ownRasteriser ? ", own rasteriser" : ", through SDL"));
 }
 
 // Arguments: rotated (0/1), sprite size in pixels, our own rasteriser (0/1).

@@ -158,7 +158,8 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4
   const SDL_Color c = toSdl(color);
   const SDL_FPoint texCoords[4] = {{uv[0].x, uv[0].y}, {uv[1].x, uv[1].y}, {uv[2].x, uv[2].y}, {uv[3].x, uv[3].y}};
   const bool inside = left >= 0 && top >= 0 && right <= width && bottom <= height;
-  if (cutsLargeQuads_ && !inside && !drawsInSoftware() && (right - left) * (bottom - top) >= kCutShareOfTarget * width * height) {
+  const bool large = (right - left) * (bottom - top) >= kCutShareOfTarget * width * height;
+  if (cutsLargeQuads_ && !inside && large && !drawsInSoftware()) {
     appendVisiblePart(sdlTexture, position, texCoords, c);
     return;
   }
@@ -274,7 +275,8 @@ void Renderer::drawSolidQuad(const Vec2 corners[4], const Color4B colors[4]) {
 
 void Renderer::flush() {
   if (vertexCount_ == 0) return;
-  if (drawsInSoftware()) {
+  // Drawing into an SDL render target instead of the surface is SDL's business.
+  if (drawsInSoftware() && !SDL_GetRenderTarget(sdl_)) {
     flushInSoftware();
   } else {
     submitToSdl(vertices_.data(), vertexCount_ / 4);
@@ -325,7 +327,8 @@ void Renderer::flushInSoftware() {
   void* pixels = nullptr;
   int pitch = 0;
   auto lock = [&] { return SDL_LockTexture(batchTexture_, nullptr, &pixels, &pitch) == 0; };
-  if (SDL_QueryTexture(batchTexture_, &format, nullptr, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 || !lock()) {
+  if (SDL_QueryTexture(batchTexture_, &format, nullptr, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      !lock()) {
     throughSdl(quad, quads);
     return;
   }

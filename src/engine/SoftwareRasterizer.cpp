@@ -44,7 +44,9 @@ int64_t ceilDiv(int64_t n, int64_t d) { return -floorDiv(-n, d); }
 // negative values are arithmetic on every compiler we build with).
 inline int64_t wholePart(int64_t value, int bits) { return value >> bits; }
 // The top 8 fraction bits of a fixed-point value: a weight 0..255.
-inline uint32_t weightOf(int64_t value, int bits) { return static_cast<uint32_t>((value >> (bits - 8)) & 0xff); }
+inline uint32_t weightOf(int64_t value, int bits) {
+  return static_cast<uint32_t>((value >> (bits - 8)) & 0xff);
+}
 
 struct Corner {
   int64_t x, y;  // subpixels
@@ -76,7 +78,7 @@ struct Piece {
   Edge edges[4];
   int edgeCount = 0;
   int64_t columnsFrom = 0, columnsTo = 0, rowsFrom = 0, rowsTo = 0;  // [from, to)
-  int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;  // subpixels
+  int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;                    // subpixels
   // The pixel the ramps start from: the top left one within the bounds, whatever is clipped.
   int64_t anchorColumn = 0, anchorRow = 0;
   // Texel x and y (kTexelBits fraction bits), or red, green, blue and alpha (kColourBits).
@@ -129,11 +131,15 @@ bool makeShape(const Corner* corners, int n, Piece& piece) {
     const Edge& e = piece.edges[k];
     const int64_t rest = e.a * (kHalfPixel - e.x) + e.b * (kHalfPixel - e.y);
     if (e.b == 0) {  // upright: a column bound
-      if (e.a > 0) piece.columnsFrom = std::max(piece.columnsFrom, ceilDiv(e.threshold - rest, e.a * kSubpixels));
-      else piece.columnsTo = std::min(piece.columnsTo, floorDiv(rest - e.threshold, -e.a * kSubpixels) + 1);
+      if (e.a > 0)
+        piece.columnsFrom = std::max(piece.columnsFrom, ceilDiv(e.threshold - rest, e.a * kSubpixels));
+      else
+        piece.columnsTo = std::min(piece.columnsTo, floorDiv(rest - e.threshold, -e.a * kSubpixels) + 1);
     } else if (e.a == 0) {  // level: a row bound
-      if (e.b > 0) piece.rowsFrom = std::max(piece.rowsFrom, ceilDiv(e.threshold - rest, e.b * kSubpixels));
-      else piece.rowsTo = std::min(piece.rowsTo, floorDiv(rest - e.threshold, -e.b * kSubpixels) + 1);
+      if (e.b > 0)
+        piece.rowsFrom = std::max(piece.rowsFrom, ceilDiv(e.threshold - rest, e.b * kSubpixels));
+      else
+        piece.rowsTo = std::min(piece.rowsTo, floorDiv(rest - e.threshold, -e.b * kSubpixels) + 1);
     } else {
       piece.edges[slanted++] = e;
     }
@@ -194,8 +200,12 @@ bool solveRamp(const Piece& piece, const Corner p[3], const double v[3], int bit
 // The texel rectangle a quad's texture coordinates span, inclusive.
 struct TexelBounds {
   int32_t left, right, top, bottom;
-  int32_t clampX(int64_t x) const { return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(x, left), right)); }
-  int32_t clampY(int64_t y) const { return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(y, top), bottom)); }
+  int32_t clampX(int64_t x) const {
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(x, left), right));
+  }
+  int32_t clampY(int64_t y) const {
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(y, top), bottom));
+  }
 };
 
 TexelBounds texelBounds(const double u[4], const double v[4], int width, int height) {
@@ -294,18 +304,20 @@ void shadeRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, size
   const __m128i tintLanes = _mm_set_epi16(int16_t(tint.a), int16_t(tint.r), int16_t(tint.g), int16_t(tint.b),
                                           int16_t(tint.a), int16_t(tint.r), int16_t(tint.g), int16_t(tint.b));
   auto mix = [&](__m128i a, __m128i b) {  // lerpTexels on 16-bit lanes
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, take)), half), 8);
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, take)), half), 8);
   };
   auto divideRounded = [&](__m128i x) {  // round(x / 255)
     x = _mm_add_epi16(x, half);
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
   };
   auto shadeTwo = [&](__m128i colour, __m128i dst) {  // two pixels in 16-bit lanes
-    if (tinted) {  // floor(c · t / 255)
+    if (tinted) {                                     // floor(c · t / 255)
       const __m128i x = _mm_mullo_epi16(colour, tintLanes);
       colour = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
     }
-    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i alpha =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     if (kAdditive) {
       const __m128i rgb = _mm_andnot_si128(alphaLanes, colour);
       return divideRounded(_mm_mullo_epi16(rgb, alpha));  // added to the target by the caller
@@ -390,7 +402,8 @@ void drawUprightLinear(Canvas& canvas, const Piece& piece, const SoftwareRasteri
     std::vector<uint32_t>& cache = canvas.rowCache[k];
     if (cache.size() < columns) cache.resize(columns);
     const uint32_t* src = picture.pixels + int64_t(texelRow) * picture.pitchInPixels;
-    for (size_t i = 0; i < columns; ++i) cache[i] = lerpTexels(src[column[i].texel0], src[column[i].texel1], column[i].weight);
+    for (size_t i = 0; i < columns; ++i)
+      cache[i] = lerpTexels(src[column[i].texel0], src[column[i].texel1], column[i].weight);
     cachedRow[k] = texelRow;
     return cache.data();
   };
@@ -428,7 +441,8 @@ void drawUprightNearest(Canvas& canvas, const Piece& piece, const SoftwareRaster
   if (canvas.columns.size() < columns) canvas.columns.resize(columns);
   SoftwareRasterizer::Column* column = canvas.columns.data();
   for (size_t i = 0; i < columns; ++i) {
-    const int64_t texel = wholePart(piece.valueAt(0, visible.firstColumn + int64_t(i), piece.anchorRow), kTexelBits);
+    const int64_t texel =
+        wholePart(piece.valueAt(0, visible.firstColumn + int64_t(i), piece.anchorRow), kTexelBits);
     column[i] = {bounds.clampX(texel), 0, 0};
   }
   bool direct = true;
@@ -478,13 +492,14 @@ void drawTurned(Canvas& canvas, const Piece& piece, const SoftwareRasterizer::Pi
         const uint32_t* lower = picture.pixels + int64_t(bounds.clampY(ty + 1)) * picture.pitchInPixels;
         const uint32_t wx = weightOf(su, kTexelBits);
         shade<kAdditive>(dst[x],
-                         lerpTexels(lerpTexels(upper[left], upper[right], wx), lerpTexels(lower[left], lower[right], wx),
-                                    weightOf(sv, kTexelBits)),
+                         lerpTexels(lerpTexels(upper[left], upper[right], wx),
+                                    lerpTexels(lower[left], lower[right], wx), weightOf(sv, kTexelBits)),
                          tint);
       }
     } else {
       for (int64_t x = first; x < last; ++x, u += stepX, v += stepY) {
-        const int32_t tx = bounds.clampX(wholePart(u, kTexelBits)), ty = bounds.clampY(wholePart(v, kTexelBits));
+        const int32_t tx = bounds.clampX(wholePart(u, kTexelBits)),
+                      ty = bounds.clampY(wholePart(v, kTexelBits));
         shade<kAdditive>(dst[x], picture.pixels[int64_t(ty) * picture.pitchInPixels + tx], tint);
       }
     }
@@ -528,8 +543,8 @@ void drawSolidPiece(Canvas& canvas, const Piece& piece) {
       const int64_t x = piece.anchorColumn;
       const uint32_t a = channelOf(piece.valueAt(3, x, y));
       if (a == 0) continue;
-      const uint32_t colour = a << 24 | channelOf(piece.valueAt(0, x, y)) << 16 | channelOf(piece.valueAt(1, x, y)) << 8 |
-                              channelOf(piece.valueAt(2, x, y));
+      const uint32_t colour = a << 24 | channelOf(piece.valueAt(0, x, y)) << 16 |
+                              channelOf(piece.valueAt(1, x, y)) << 8 | channelOf(piece.valueAt(2, x, y));
       if (a == 255) {
         std::fill(dst + first, dst + last, colour);
         continue;
@@ -546,7 +561,8 @@ void drawSolidPiece(Canvas& canvas, const Piece& piece) {
     for (int64_t x = first; x < last; ++x) {
       const uint32_t a = channelOf(value[3]);
       if (a != 0)
-        blendInto<false>(dst[x], (channelOf(value[0]) << 16) | (channelOf(value[1]) << 8) | channelOf(value[2]), a);
+        blendInto<false>(dst[x],
+                         (channelOf(value[0]) << 16) | (channelOf(value[1]) << 8) | channelOf(value[2]), a);
       for (int k = 0; k < 4; ++k) value[k] += step[k];
     }
   }
@@ -571,8 +587,9 @@ constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 1, 3}};
 }  // namespace
 
 bool SoftwareRasterizer::canDrawInto(const SDL_Surface* surface) {
-  return surface && surface->pixels && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-         surface->pitch % 4 == 0 && (surface->flags & SDL_RLEACCEL) == 0;
+  return surface && surface->pixels && surface->format &&
+         surface->format->format == SDL_PIXELFORMAT_ARGB8888 && surface->pitch % 4 == 0 &&
+         (surface->flags & SDL_RLEACCEL) == 0;
 }
 
 SoftwareRasterizer::SoftwareRasterizer(SDL_Surface* target)
@@ -581,7 +598,8 @@ SoftwareRasterizer::SoftwareRasterizer(SDL_Surface* target)
       width_(target->w),
       height_(target->h) {}
 
-bool SoftwareRasterizer::drawTexturedQuad(const Picture& picture, BlendMode blend, const SDL_Vertex vertices[4]) {
+bool SoftwareRasterizer::drawTexturedQuad(const Picture& picture, BlendMode blend,
+                                          const SDL_Vertex vertices[4]) {
   const SDL_Color colour = vertices[0].color;
   for (int i = 1; i < 4; ++i)
     if (!sameColour(vertices[i].color, colour)) return false;
@@ -611,7 +629,8 @@ bool SoftwareRasterizer::drawTexturedQuad(const Picture& picture, BlendMode blen
       const double tv[3] = {v[corners[0]], v[corners[1]], v[corners[2]]};
       Piece& piece = pieces[count];
       if (!makeShape(tp, 3, piece)) continue;
-      if (!solveRamp(piece, tp, tu, kTexelBits, piece.ramps[0]) || !solveRamp(piece, tp, tv, kTexelBits, piece.ramps[1]))
+      if (!solveRamp(piece, tp, tu, kTexelBits, piece.ramps[0]) ||
+          !solveRamp(piece, tp, tv, kTexelBits, piece.ramps[1]))
         return false;
       ++count;
     }
@@ -638,7 +657,8 @@ bool SoftwareRasterizer::drawSolidQuad(const SDL_Vertex vertices[4]) {
   for (int i = 0; i < 4; ++i) {
     if (!snap(vertices[i].position, p[i])) return false;
     const SDL_Color& c = vertices[i].color;
-    channels[0][i] = c.r + 0.5, channels[1][i] = c.g + 0.5, channels[2][i] = c.b + 0.5, channels[3][i] = c.a + 0.5;
+    channels[0][i] = c.r + 0.5, channels[1][i] = c.g + 0.5, channels[2][i] = c.b + 0.5,
+    channels[3][i] = c.a + 0.5;
   }
   bool affine = isParallelogram(p);
   for (const auto& channel : channels) affine = affine && isAffine(channel);

@@ -69,7 +69,8 @@ Texture* Texture::createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface
     // Our rasteriser reads the pixels of textures drawn headless. A
     // streaming texture of the software renderer locks onto its own
     // surface, so reading it copies nothing.
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
     if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
       SDL_DestroyTexture(texture);
       texture = nullptr;

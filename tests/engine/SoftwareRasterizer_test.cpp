@@ -20,7 +20,8 @@ using engine::SoftwareRasterizer;
 // An ARGB8888 surface that frees itself.
 struct Surface {
   SDL_Surface* s;
-  Surface(int w, int h, uint32_t fill = 0xff000000u) : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+  Surface(int w, int h, uint32_t fill = 0xff000000u)
+      : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
     if (s) SDL_FillRect(s, nullptr, fill);
   }
   ~Surface() { SDL_FreeSurface(s); }
@@ -77,7 +78,9 @@ Quad square(P centre, double side, double degrees) {
   return {{centre.x - (across.x + up.x) / 2, centre.y - (across.y + up.y) / 2}, across, up};
 }
 
-uint32_t argb(int a, int r, int g, int b) { return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+uint32_t argb(int a, int r, int g, int b) {
+  return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
 
 bool drawSolid(SoftwareRasterizer& r, const Quad& q) {
   SDL_Vertex v[4];
@@ -188,7 +191,8 @@ TEST(SoftwareRasterizerTest, LinearSamplingStaysInsideTheFrame) {
     }
   const struct {
     double scale, degrees;
-  } cases[] = {{32.0 / 15.0, 0}, {64.0 / 15.0, 0}, {0.37 * 4, 0}, {7.5, 0}, {32.0 / 15.0, 30}, {64.0 / 15.0, 125}};
+  } cases[] = {{32.0 / 15.0, 0}, {64.0 / 15.0, 0},  {0.37 * 4, 0},
+               {7.5, 0},         {32.0 / 15.0, 30}, {64.0 / 15.0, 125}};
   for (const auto& c : cases) {
     for (bool linear : {true, false}) {
       SCOPED_TRACE(std::to_string(c.scale) + " x, " + std::to_string(c.degrees) + " degrees" +
@@ -231,10 +235,18 @@ TEST(SoftwareRasterizerTest, BlendsAndModulatesAsDocumented) {
       {"opaque over", argb(255, 200, 100, 40), argb(255, 10, 20, 30), {255, 255, 255, 255}, BlendMode::Alpha},
       {"half over", argb(128, 200, 100, 40), argb(255, 100, 50, 20), {255, 255, 255, 255}, BlendMode::Alpha},
       {"faded over", argb(255, 200, 100, 40), argb(255, 100, 50, 20), {255, 255, 255, 77}, BlendMode::Alpha},
-      {"tinted and faded", argb(200, 255, 200, 100), argb(255, 30, 60, 90), {128, 255, 64, 200}, BlendMode::Alpha},
+      {"tinted and faded",
+       argb(200, 255, 200, 100),
+       argb(255, 30, 60, 90),
+       {128, 255, 64, 200},
+       BlendMode::Alpha},
       {"over transparent", argb(100, 250, 0, 0), argb(0, 0, 0, 0), {255, 255, 255, 255}, BlendMode::Alpha},
       {"added", argb(128, 200, 100, 40), argb(255, 100, 50, 20), {255, 255, 255, 255}, BlendMode::Additive},
-      {"added, saturating", argb(255, 200, 100, 240), argb(255, 100, 50, 20), {255, 255, 255, 255}, BlendMode::Additive},
+      {"added, saturating",
+       argb(255, 200, 100, 240),
+       argb(255, 100, 50, 20),
+       {255, 255, 255, 255},
+       BlendMode::Additive},
       {"added, tinted", argb(255, 255, 255, 255), argb(77, 0, 10, 0), {10, 20, 30, 128}, BlendMode::Additive},
       {"transparent", argb(0, 255, 255, 255), argb(255, 1, 2, 3), {255, 255, 255, 255}, BlendMode::Additive},
   };
@@ -248,9 +260,11 @@ TEST(SoftwareRasterizerTest, BlendsAndModulatesAsDocumented) {
       Quad q{{1, 2}, {6, 0}, {0, -1}};
       q.colour = c.tint;
       ASSERT_TRUE(drawTextured(r, texel, q, c.blend, linear));
-      const int ch[4] = {int(c.texel >> 24), int((c.texel >> 16) & 0xff), int((c.texel >> 8) & 0xff), int(c.texel & 0xff)};
+      const int ch[4] = {int(c.texel >> 24), int((c.texel >> 16) & 0xff), int((c.texel >> 8) & 0xff),
+                         int(c.texel & 0xff)};
       const int tint[4] = {c.tint.a, c.tint.r, c.tint.g, c.tint.b};
-      const int d[4] = {int(c.dst >> 24), int((c.dst >> 16) & 0xff), int((c.dst >> 8) & 0xff), int(c.dst & 0xff)};
+      const int d[4] = {int(c.dst >> 24), int((c.dst >> 16) & 0xff), int((c.dst >> 8) & 0xff),
+                        int(c.dst & 0xff)};
       int s[4];
       for (int k = 0; k < 4; ++k) s[k] = ch[k] * tint[k] / 255;
       const int a = s[0];
@@ -277,7 +291,8 @@ TEST(SoftwareRasterizerTest, AClippedQuadDrawsAsTheWholeOneWhereVisible) {
   Texels pattern(40, 30, 0);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x)
-      pattern.at(x, y) = argb(x % 7 == 0 ? 0 : 128 + (x * y) % 128, x * 255 / 40, y * 255 / 30, (x * 7 + y * 13) % 256);
+      pattern.at(x, y) =
+          argb(x % 7 == 0 ? 0 : 128 + (x * y) % 128, x * 255 / 40, y * 255 / 30, (x * 7 + y * 13) % 256);
   const struct {
     const char* what;
     double scale, degrees;
@@ -296,7 +311,8 @@ TEST(SoftwareRasterizerTest, AClippedQuadDrawsAsTheWholeOneWhereVisible) {
       for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
         SCOPED_TRACE(std::string(c.what) + (linear ? ", linear" : ", nearest") +
                      (blend == BlendMode::Alpha ? ", alpha" : ", additive"));
-        Surface small(kW, kH, argb(255, 20, 40, 60)), large(kW + 2 * kMargin, kH + 2 * kMargin, argb(255, 20, 40, 60));
+        Surface small(kW, kH, argb(255, 20, 40, 60)),
+            large(kW + 2 * kMargin, kH + 2 * kMargin, argb(255, 20, 40, 60));
         SoftwareRasterizer a(small.s), b(large.s);
         Quad q = square(c.centre, 40 * c.scale, c.degrees);
         q.up = {q.up.x * 30 / 40, q.up.y * 30 / 40};
@@ -344,8 +360,8 @@ TEST(SoftwareRasterizerTest, CornerColoursOfASolidQuadBlendAcrossIt) {
   SoftwareRasterizer r(target.s);
   SDL_Vertex v[4];
   Quad{{0, 8}, {32, 0}, {0, -8}}.vertices(v);
-  v[0].color = v[2].color = {0, 0, 0, 255};        // left side black
-  v[1].color = v[3].color = {255, 128, 64, 255};   // right side orange
+  v[0].color = v[2].color = {0, 0, 0, 255};       // left side black
+  v[1].color = v[3].color = {255, 128, 64, 255};  // right side orange
   ASSERT_TRUE(r.drawSolidQuad(v));
   for (int x = 0; x < 32; ++x) {
     const double t = (x + 0.5) / 32;

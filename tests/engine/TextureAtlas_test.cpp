@@ -415,7 +415,8 @@ TEST_F(LargeQuadTest, HeadlessAClippedSpriteDrawsAsTheWholeOneWhereVisible) {
         renderer.flush();
         root->release();
         std::vector<uint32_t> pixels(size_t(target.width()) * target.height());
-        SDL_RenderReadPixels(target.sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), target.width() * 4);
+        SDL_RenderReadPixels(target.sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             target.width() * 4);
         return pixels;
       };
       const std::vector<uint32_t> clipped = drawOn(renderer_, target_, small, Vec2(0, 0));

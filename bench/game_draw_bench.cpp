@@ -8,7 +8,11 @@
 // dummy video driver unless SDL_VIDEODRIVER names another).
 //
 // The recording works by interposing SDL_RenderGeometry in this executable;
-// the engine's calls reach the real one through it.
+// the engine's calls reach the real one through it. Headless the engine
+// draws with our own rasteriser, which calls no SDL_RenderGeometry: the
+// frame is recorded through SDL, and the headless cases time the engine
+// through SDL (its own cost) and with our rasteriser, both against the
+// recorded floor.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -69,8 +73,9 @@ gamebench::Part heaviestPart(engine::Renderer& renderer) {
   return best;
 }
 
-void drawFrame(SDL_Renderer* sdl, engine::Renderer& renderer, benchmark::State& state, bool window) {
-  std::string where = "offscreen";
+void drawFrame(SDL_Renderer* sdl, engine::Renderer& renderer, benchmark::State& state, bool window,
+               bool ownRasteriser = false) {
+  std::string where = ownRasteriser ? "offscreen, own rasteriser" : "offscreen";
   SDL_RendererInfo info;
   if (window && SDL_GetRendererInfo(sdl, &info) == 0)
     where = std::string(info.name) + " renderer, " + SDL_GetCurrentVideoDriver() + " video";
@@ -88,10 +93,12 @@ void drawFrame(SDL_Renderer* sdl, engine::Renderer& renderer, benchmark::State& 
   engine::Scene* running = engine::Director::shared().getRunningScene();
   recorded.clear();
   recording = true;
+  renderer.setDrawsInSoftware(false);
   renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
   running->visit(renderer, engine::AffineTransform::identity());
   renderer.flush();
   recording = false;
+  renderer.setDrawsInSoftware(ownRasteriser);
   size_t vertices = 0;
   for (const Call& c : recorded) vertices += c.vertices.size();
 
@@ -138,6 +145,18 @@ void BM_DrawLevelFrameHeadless(benchmark::State& state) {
   drawFrame(sdl, renderer, state, false);
 }
 BENCHMARK(BM_DrawLevelFrameHeadless)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_DrawLevelFrameHeadlessOwnRasteriser(benchmark::State& state) {
+  gamebench::Game& game = gamebench::Game::shared();
+  SDL_Renderer* sdl = game.target().sdlRenderer();
+  engine::Renderer renderer(
+      sdl, engine::Size(static_cast<float>(game.width()), static_cast<float>(game.height())), 1.0f);
+  drawFrame(sdl, renderer, state, false, true);
+}
+BENCHMARK(BM_DrawLevelFrameHeadlessOwnRasteriser)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
 
 void BM_DrawLevelFrameWindow(benchmark::State& state) {
   gamebench::Game& game = gamebench::Game::shared();

@@ -1,8 +1,9 @@
 // One frame of the loading screen (star field, the galaxy scaled 7.5 times,
 // the studio's mark) at every device size, headless as the host draws it:
-// SDL's software renderer on an offscreen surface. Budget: 16.7 ms a frame
-// at tablet-hd. Variants: the pictures from the atlas or from their own
-// files, sampled nearest (the headless choice) or linear.
+// our own rasteriser on an offscreen surface. Budget: 16.7 ms a frame at
+// tablet-hd. Variants: the pictures from the atlas or from their own files,
+// sampled linear (the headless choice) or nearest, and the batches handed
+// to SDL's software renderer instead (as before our rasteriser).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -53,6 +54,7 @@ void BM_LoadingScreenFrame(benchmark::State& state) {
   {
     engine::OffscreenTarget target(device.width, device.height);
     engine::Renderer renderer(target.sdlRenderer(), engine::Size(float(device.width), float(device.height)), 1.0f);
+    renderer.setDrawsInSoftware(state.range(4) == 0);
     engine::TextureCache& cache = engine::TextureCache::shared();
     cache.setRenderer(target.sdlRenderer());
     cache.setUsesAtlases(atlas);
@@ -81,7 +83,8 @@ void BM_LoadingScreenFrame(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) / 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["draw_calls"] = renderer.drawCalls();
     state.SetLabel(std::string(device.name) + (atlas ? ", atlas" : ", own files") +
-                   (nearest ? ", nearest" : ", linear"));
+                   (nearest ? ", nearest" : ", linear") +
+                   (renderer.drawsInSoftware() ? "" : ", through SDL"));
     director.reset();
     engine::AutoreleasePool::shared().drain();
     cache.removeAll();
@@ -95,11 +98,12 @@ void BM_LoadingScreenFrame(benchmark::State& state) {
 }
 
 // Arguments: device (index into kDevices), atlas (0/1), nearest (0/1), what is
-// drawn (0 all, 1 all but the galaxy, 2 only the galaxy). Every device as the
-// host draws it headless (atlas, linear), then tablet-hd in every variant.
+// drawn (0 all, 1 all but the galaxy, 2 only the galaxy), through SDL (0/1).
+// Every device as the host draws it headless (atlas, linear), the same
+// through SDL, then tablet-hd in every variant.
 BENCHMARK(BM_LoadingScreenFrame)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {1}, {0}, {0}})
-    ->ArgsProduct({{4}, {0, 1}, {0, 1}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1}, {0}, {0}, {0, 1}})
+    ->ArgsProduct({{4}, {0, 1}, {0, 1}, {0, 1, 2}, {0}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

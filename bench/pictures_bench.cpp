@@ -9,7 +9,9 @@
 // software renderer on an offscreen surface) and in a window (SDL's default
 // renderer; run under Xvfb where there is no display:
 // `xvfb-run -a build-rel/bench/pictures_bench`). The window cases are skipped
-// when no window can be opened.
+// when no window can be opened. Headless, the engine draws with our own
+// rasteriser unless told to go through SDL as the floor does; only then do
+// both sides draw the same pixels.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -136,6 +138,7 @@ std::vector<uint32_t> image(SDL_Renderer* sdl) {
 void BM_InterleavedPictures(benchmark::State& state) {
   const bool inWindow = state.range(0) != 0;
   const bool atlas = state.range(1) != 0;
+  const bool ownRasteriser = state.range(2) != 0;
   char folder[] = "/tmp/halcyra-pictures-bench-XXXXXX";
   if (!mkdtemp(folder) || !writePictures(folder)) {
     state.SkipWithError("cannot write the pictures");
@@ -147,6 +150,7 @@ void BM_InterleavedPictures(benchmark::State& state) {
       state.SkipWithError("no window (run under xvfb-run where there is no display)");
     } else {
       engine::Renderer renderer(target.sdl, engine::Size(kWidth, kHeight), 1.0f);
+      renderer.setDrawsInSoftware(ownRasteriser);
       engine::Director::shared().setWinSize(engine::Size(kWidth, kHeight));
       engine::Director::shared().setContentScaleFactor(1);
       engine::TextureCache& cache = engine::TextureCache::shared();
@@ -248,7 +252,8 @@ void BM_InterleavedPictures(benchmark::State& state) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(target.sdl, &info);
         state.SetLabel(std::string(inWindow ? "window, " : "headless, ") + info.name +
-                       (atlas ? ", atlas" : ", own files"));
+                       (atlas ? ", atlas" : ", own files") +
+                       (renderer.drawsInSoftware() ? ", own rasteriser" : ""));
       }
       scene->release();
       engine::AutoreleasePool::shared().drain();
@@ -259,9 +264,11 @@ void BM_InterleavedPictures(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 
-// Arguments: in a window (0/1), from the atlas (0/1).
+// Arguments: in a window (0/1), from the atlas (0/1), headless with our own
+// rasteriser (0/1).
 BENCHMARK(BM_InterleavedPictures)
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgsProduct({{0, 1}, {1, 0}, {0}})
+    ->ArgsProduct({{0}, {1, 0}, {1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);

@@ -5,6 +5,11 @@
 //
 // The clear of each frame runs outside the timed part of both sides, so the
 // ratio compares drawing with drawing.
+//
+// The engine draws headless with our own rasteriser; the batching cases
+// turn it off so that both sides rasterise through SDL and the ratio shows
+// the engine's own cost. The "own rasteriser" cases time our rasteriser
+// against the same SDL floor (the pictures then differ in rounding).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -67,7 +72,8 @@ struct SpriteScene {
   std::vector<int> floorIndices;
   engine::Texture* texture = nullptr;
 
-  SpriteScene(bool rotated, int spriteSize) {
+  SpriteScene(bool rotated, int spriteSize, bool ownRasteriser) {
+    renderer.setDrawsInSoftware(ownRasteriser);
     char folder[] = "/tmp/halcyra-render-bench-XXXXXX";
     if (!mkdtemp(folder)) return;
     const std::string png = writeGlowPng(folder, spriteSize);
@@ -133,7 +139,8 @@ struct SpriteScene {
 void BM_DrawSprites(benchmark::State& state) {
   const bool rotated = state.range(0) != 0;
   const int spriteSize = int(state.range(1));
-  SpriteScene bench(rotated, spriteSize);
+  const bool ownRasteriser = state.range(2) != 0;
+  SpriteScene bench(rotated, spriteSize, ownRasteriser);
   if (!bench.texture) {
     state.SkipWithError("no texture");
     return;
@@ -144,7 +151,7 @@ void BM_DrawSprites(benchmark::State& state) {
   if (bench.renderer.drawCalls() != 1) state.SkipWithError("the sprites did not draw as one batch");
   bench.clearUntimed();
   bench.drawFloor();
-  if (checksum(bench.renderer, bench.target.sdlRenderer()) != engineImage)
+  if (!ownRasteriser && checksum(bench.renderer, bench.target.sdlRenderer()) != engineImage)
     state.SkipWithError("engine and floor drew different pictures");
 
   using Clock = std::chrono::steady_clock;
@@ -169,15 +176,19 @@ void BM_DrawSprites(benchmark::State& state) {
   state.counters["ratio"] = engineSeconds / floorSeconds;
   state.counters["traversal_ns_per_sprite"] = (engineSeconds - floorSeconds) / n / kSprites * 1e9;
   state.SetLabel(std::string(rotated ? "rotated" : "upright") + " sprites of " + std::to_string(spriteSize) +
-                 " px");
+                 " px" + (ownRasteriser ? ", own rasteriser" : ", through SDL"));
 }
 
-// Arguments: rotated (0/1), sprite size in pixels. 32 px is the size of the
-// game's orbs and atoms; 8 px (sparks, dots) makes the engine's share largest.
+// Arguments: rotated (0/1), sprite size in pixels, our own rasteriser (0/1).
+// 32 px is the size of the game's orbs and atoms; 8 px (sparks, dots) makes
+// the engine's share largest.
 BENCHMARK(BM_DrawSprites)
-    ->Args({0, 32})
-    ->Args({1, 32})
-    ->Args({0, 8})
+    ->Args({0, 32, 0})
+    ->Args({1, 32, 0})
+    ->Args({0, 8, 0})
+    ->Args({0, 32, 1})
+    ->Args({1, 32, 1})
+    ->Args({0, 8, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
@@ -185,7 +196,7 @@ BENCHMARK(BM_DrawSprites)
 // The engine's side alone, without rasterising: what visiting 2,000 sprites
 // and filling the batch costs per frame.
 void BM_VisitSpritesOnly(benchmark::State& state) {
-  SpriteScene bench(false, 32);
+  SpriteScene bench(false, 32, true);
   if (!bench.texture) {
     state.SkipWithError("no texture");
     return;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/SoftwareRasterizer.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
@@ -72,6 +73,13 @@ int texelSpans(float sLo, float sHi, float texelAt0, float texelAt1, Span out[3]
 // The pixel whose centre is the first at or past an edge at `position`.
 float firstPixelFrom(float position) { return std::ceil(position - 0.5f); }
 
+// The offscreen targets alive, so that a renderer and the texture code can
+// tell an SDL renderer drawing into one (engine thread only).
+std::vector<const OffscreenTarget*>& liveTargets() {
+  static std::vector<const OffscreenTarget*> targets;
+  return targets;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, Size viewSizeInPoints, float pixelsPerPoint)
@@ -81,6 +89,15 @@ Renderer::Renderer(SDL_Renderer* sdl, Size viewSizeInPoints, float pixelsPerPoin
   softwareRenderer_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   vertices_.resize(kInitialQuads * 4);
   growIndices(kInitialQuads);
+  SDL_Surface* surface = OffscreenTarget::surfaceOf(sdl);
+  if (SoftwareRasterizer::canDrawInto(surface)) software_ = std::make_unique<SoftwareRasterizer>(surface);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setDrawsInSoftware(bool on) {
+  flush();
+  softwareOn_ = on;
 }
 
 void Renderer::setViewSize(Size viewSizeInPoints, float pixelsPerPoint) {
@@ -141,7 +158,8 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4
   const SDL_Color c = toSdl(color);
   const SDL_FPoint texCoords[4] = {{uv[0].x, uv[0].y}, {uv[1].x, uv[1].y}, {uv[2].x, uv[2].y}, {uv[3].x, uv[3].y}};
   const bool inside = left >= 0 && top >= 0 && right <= width && bottom <= height;
-  if (cutsLargeQuads_ && !inside && (right - left) * (bottom - top) >= kCutShareOfTarget * width * height) {
+  const bool large = (right - left) * (bottom - top) >= kCutShareOfTarget * width * height;
+  if (cutsLargeQuads_ && !inside && large && !drawsInSoftware()) {
     appendVisiblePart(sdlTexture, position, texCoords, c);
     return;
   }
@@ -257,7 +275,18 @@ void Renderer::drawSolidQuad(const Vec2 corners[4], const Color4B colors[4]) {
 
 void Renderer::flush() {
   if (vertexCount_ == 0) return;
-  const size_t quads = vertexCount_ / 4;
+  // Drawing into an SDL render target instead of the surface is SDL's business.
+  if (drawsInSoftware() && !SDL_GetRenderTarget(sdl_)) {
+    flushInSoftware();
+  } else {
+    submitToSdl(vertices_.data(), vertexCount_ / 4);
+  }
+  ++drawCalls_;
+  verticesDrawn_ += vertexCount_;
+  vertexCount_ = 0;
+}
+
+void Renderer::submitToSdl(const SDL_Vertex* vertices, size_t quads) {
   growIndices(quads);
   // SDL takes the blend mode of a textured draw from the texture, and of an
   // untextured one from the renderer, at the moment the draw is queued.
@@ -266,17 +295,64 @@ void Renderer::flush() {
   } else {
     SDL_SetRenderDrawBlendMode(sdl_, toSdl(batchBlend_));
   }
-  if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), static_cast<int>(vertexCount_),
-                         indices_.data(), static_cast<int>(quads * 6)) != 0) {
+  if (SDL_RenderGeometry(sdl_, batchTexture_, vertices, static_cast<int>(quads * 4), indices_.data(),
+                         static_cast<int>(quads * 6)) != 0) {
     static bool reported = false;
     if (!reported) {
       reported = true;
       logAt(LogLevel::Warning, "Renderer: SDL_RenderGeometry failed: %s", SDL_GetError());
     }
   }
-  ++drawCalls_;
-  verticesDrawn_ += vertexCount_;
-  vertexCount_ = 0;
+}
+
+void Renderer::flushInSoftware() {
+  const SDL_Vertex* quad = vertices_.data();
+  const size_t quads = vertexCount_ / 4;
+  // What SDL has queued (the frame's clear) lands before our pixels, and
+  // what it is handed here lands before the quads after it.
+  SDL_RenderFlush(sdl_);
+  auto throughSdl = [&](const SDL_Vertex* vertices, size_t count) {
+    submitToSdl(vertices, count);
+    SDL_RenderFlush(sdl_);
+  };
+  if (!batchTexture_) {
+    for (size_t q = 0; q < quads; ++q, quad += 4)
+      if (!software_->drawSolidQuad(quad)) throughSdl(quad, 1);
+    return;
+  }
+  // The software renderer's streaming textures lock onto their own pixels,
+  // without a copy (see Texture::createFromSurface).
+  Uint32 format = 0;
+  int w = 0, h = 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  auto lock = [&] { return SDL_LockTexture(batchTexture_, nullptr, &pixels, &pitch) == 0; };
+  if (SDL_QueryTexture(batchTexture_, &format, nullptr, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      !lock()) {
+    throughSdl(quad, quads);
+    return;
+  }
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(batchTexture_, &mode);
+  SoftwareRasterizer::Picture picture;
+  picture.width = w, picture.height = h, picture.linear = mode != SDL_ScaleModeNearest;
+  bool locked = true;
+  for (size_t q = 0; q < quads; ++q, quad += 4) {
+    if (!locked) {
+      if (!lock()) {
+        throughSdl(quad, quads - q);
+        return;
+      }
+      locked = true;
+    }
+    picture.pixels = static_cast<const uint32_t*>(pixels);
+    picture.pitchInPixels = pitch / 4;
+    if (software_->drawTexturedQuad(picture, batchBlend_, quad)) continue;
+    SDL_UnlockTexture(batchTexture_);
+    locked = false;
+    throughSdl(quad, 1);
+  }
+  if (locked) SDL_UnlockTexture(batchTexture_);
 }
 
 void Renderer::endFrame() {
@@ -336,10 +412,21 @@ OffscreenTarget::OffscreenTarget(int widthPixels, int heightPixels) : width_(wid
     logAt(LogLevel::Error, "OffscreenTarget: cannot make a software renderer: %s", SDL_GetError());
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
+    return;
   }
+  liveTargets().push_back(this);
+}
+
+SDL_Surface* OffscreenTarget::surfaceOf(const SDL_Renderer* renderer) {
+  if (!renderer) return nullptr;
+  for (const OffscreenTarget* target : liveTargets())
+    if (target->renderer_ == renderer) return target->surface_;
+  return nullptr;
 }
 
 OffscreenTarget::~OffscreenTarget() {
+  auto& targets = liveTargets();
+  targets.erase(std::remove(targets.begin(), targets.end(), this), targets.end());
   if (renderer_) {
     // Textures made in this renderer must not outlive it.
     TextureCache::shared().rendererDestroyed(renderer_);

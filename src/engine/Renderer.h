@@ -8,13 +8,17 @@
 // a texture and a blend mode go out as one SDL_RenderGeometry call, whatever
 // their colours: the pictures of one atlas page batch together.
 //
-// Quads wholly off the target are dropped. A quad that covers much of the
-// target and reaches past it is cut to the visible part (geometry and texture
-// coordinates), so no frame pays for pixels nobody sees: SDL's software
-// renderer would otherwise scale the whole quad into a temporary surface.
+// Quads wholly off the target are dropped. On an OffscreenTarget the batches
+// are drawn by our own SoftwareRasterizer straight into the target's pixels
+// (SDL's software renderer pays per quad and per colour); a quad it cannot
+// draw goes through SDL in its place in the order. Elsewhere a quad that
+// covers much of the target and reaches past it is cut to the visible part
+// (geometry and texture coordinates), so no frame pays for pixels nobody
+// sees.
 #include <SDL.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,7 @@
 
 namespace engine {
 
+class SoftwareRasterizer;
 class Texture;
 
 enum class BlendMode {
@@ -35,6 +40,7 @@ class Renderer {
   // `viewSizeInPoints` is the window in points; one point covers
   // `pixelsPerPoint` pixels of the SDL output.
   Renderer(SDL_Renderer* sdl, Size viewSizeInPoints, float pixelsPerPoint = 1.0f);
+  ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
@@ -56,9 +62,14 @@ class Renderer {
   // Untextured, alpha-blended, one colour per corner (same corner order).
   void drawSolidQuad(const Vec2 corners[4], const Color4B colors[4]);
 
-  // On by default; off draws large quads whole (for comparisons and measurements).
+  // On by default; off draws large quads whole (for comparisons and
+  // measurements). Our own rasteriser never needs the cut.
   void setCutsLargeQuads(bool cut) { cutsLargeQuads_ = cut; }
   bool cutsLargeQuads() const { return cutsLargeQuads_; }
+  // Whether batches are drawn by our own rasteriser (on an OffscreenTarget,
+  // unless turned off: SDL then draws them, for comparisons and measurements).
+  bool drawsInSoftware() const { return software_ != nullptr && softwareOn_; }
+  void setDrawsInSoftware(bool on);
 
   // Sends the pending batch to SDL.
   void flush();
@@ -90,6 +101,9 @@ class Renderer {
   void appendVisiblePart(SDL_Texture* texture, const SDL_FPoint position[4], const SDL_FPoint uv[4],
                          SDL_Color color);
   void growIndices(size_t quads);
+  // Draws the pending batch with our rasteriser; quads it refuses go to SDL.
+  void flushInSoftware();
+  void submitToSdl(const SDL_Vertex* vertices, size_t quads);
 
   SDL_Renderer* sdl_;
   Size viewSize_;
@@ -97,6 +111,8 @@ class Renderer {
   float outputHeightPixels_;
   bool softwareRenderer_ = false;  // samples whole texels: cuts follow texel edges
   bool cutsLargeQuads_ = true;
+  std::unique_ptr<SoftwareRasterizer> software_;  // on an OffscreenTarget
+  bool softwareOn_ = true;
 
   // The pending batch. The buffers keep their capacity from frame to frame.
   SDL_Texture* batchTexture_ = nullptr;
@@ -125,6 +141,8 @@ class OffscreenTarget {
   bool isValid() const { return renderer_ != nullptr; }
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   SDL_Surface* surface() const { return surface_; }
+  // The surface of the live target whose renderer `renderer` is, or null.
+  static SDL_Surface* surfaceOf(const SDL_Renderer* renderer);
   int width() const { return width_; }
   int height() const { return height_; }
 

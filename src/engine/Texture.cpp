@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
 namespace engine {
@@ -63,7 +64,20 @@ Texture* Texture::createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface
     logAt(LogLevel::Warning, "Texture: cannot convert \"%s\": %s", key.c_str(), SDL_GetError());
     return nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
+  SDL_Texture* texture = nullptr;
+  if (OffscreenTarget::surfaceOf(renderer)) {
+    // Our rasteriser reads the pixels of textures drawn headless. A
+    // streaming texture of the software renderer locks onto its own
+    // surface, so reading it copies nothing.
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
+      SDL_DestroyTexture(texture);
+      texture = nullptr;
+    }
+  } else {
+    texture = SDL_CreateTextureFromSurface(renderer, argb);
+  }
   const int w = argb->w, h = argb->h;
   if (converted) SDL_FreeSurface(argb);
   if (!texture) {

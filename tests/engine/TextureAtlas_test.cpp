@@ -292,11 +292,14 @@ class LargeQuadTest : public rendertest::RenderTest {
     s->setScale(scale);
     s->setRotation(rotation);
     root_->addChild(s);
+    // The cut is made for SDL's renderers; ours draws every quad whole.
+    renderer_.setDrawsInSoftware(false);
     renderer_.setCutsLargeQuads(cut);
     renderer_.beginFrame(rendertest::kBlack);
     root_->visit(renderer_, engine::AffineTransform::identity());
     renderer_.flush();
     renderer_.setCutsLargeQuads(true);
+    renderer_.setDrawsInSoftware(true);
     std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
     SDL_RenderReadPixels(target_.sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kWidth * 4);
     root_->removeChild(s, true);
@@ -362,6 +365,77 @@ TEST_F(LargeQuadTest, ACutQuadDrawsWhatTheWholeQuadDrewOnTheTarget) {
                            << first / kWidth << ")";
     }
   }
+  engine::TextureCache::shared().setScaleMode(SDL_ScaleModeLinear);
+}
+
+// Headless, our rasteriser maps every quad from the whole of it: a sprite
+// reaching past the target draws there exactly what it draws on a larger
+// target where it lies whole (moved by whole pixels).
+TEST_F(LargeQuadTest, HeadlessAClippedSpriteDrawsAsTheWholeOneWhereVisible) {
+  ASSERT_TRUE(renderer_.drawsInSoftware());
+  constexpr int kMargin = 700;
+  engine::OffscreenTarget large(kWidth + 2 * kMargin, kHeight + 2 * kMargin);
+  ASSERT_TRUE(large.isValid());
+  engine::Renderer largeRenderer(large.sdlRenderer(), engine::Size(large.width(), large.height()), 1.0f);
+  const struct {
+    const char* what;
+    float scale;
+    Vec2 at;
+    float rotation;
+    bool flipped;
+  } cases[] = {
+      {"over every edge", 23.7f, {97.3f, 51.8f}, 0, false},
+      {"over two edges", 7.5f, {12.6f, 90.2f}, 0, false},
+      {"magnified 4.27, flipped", 64.0f / 15.0f, {40.1f, 20.7f}, 0, true},
+      {"turned", 23.7f, {97.3f, 51.8f}, 30, false},
+      {"turned and flipped", 9.1f, {150.4f, 10.2f}, 200, true},
+  };
+  const std::string png = writeTexelPattern(scratch_.file("pattern.png"), 40, 30);
+  SDL_Surface* decoded = IMG_Load(png.c_str());
+  ASSERT_NE(decoded, nullptr);
+  for (SDL_ScaleMode mode : {SDL_ScaleModeLinear, SDL_ScaleModeNearest}) {
+    engine::TextureCache::shared().setScaleMode(mode);
+    engine::Texture* small = engine::Texture::createFromSurface(target_.sdlRenderer(), decoded, "small");
+    engine::Texture* whole = engine::Texture::createFromSurface(large.sdlRenderer(), decoded, "whole");
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(whole, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (mode == SDL_ScaleModeLinear ? ", linear" : ", nearest"));
+      auto drawOn = [&](engine::Renderer& renderer, engine::OffscreenTarget& target, engine::Texture* texture,
+                        Vec2 shift) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(c.at + shift);
+        s->setScale(c.scale);
+        s->setRotation(c.rotation);
+        s->setFlipX(c.flipped);
+        engine::Node* root = new engine::Node();
+        root->addChild(s);
+        renderer.beginFrame(rendertest::kBlack);
+        root->visit(renderer, engine::AffineTransform::identity());
+        renderer.flush();
+        root->release();
+        std::vector<uint32_t> pixels(size_t(target.width()) * target.height());
+        SDL_RenderReadPixels(target.sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             target.width() * 4);
+        return pixels;
+      };
+      const std::vector<uint32_t> clipped = drawOn(renderer_, target_, small, Vec2(0, 0));
+      const std::vector<uint32_t> unclipped = drawOn(largeRenderer, large, whole, Vec2(kMargin, kMargin));
+      size_t differing = 0, drawn = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          const uint32_t p = clipped[size_t(y) * kWidth + x];
+          differing += p != unclipped[size_t(y + kMargin) * large.width() + x + kMargin];
+          drawn += p != 0xff000000u;
+        }
+      EXPECT_EQ(differing, 0u);
+      EXPECT_GT(drawn, 1000u);
+    }
+    small->release();
+    whole->release();
+  }
+  SDL_FreeSurface(decoded);
+  engine::AutoreleasePool::shared().drain();
   engine::TextureCache::shared().setScaleMode(SDL_ScaleModeLinear);
 }
 

@@ -98,7 +98,10 @@ hosttest::HostExit play(const Replay& replay, const Scratch& scratch, const std:
                                    "--mode",      "medium",  "--frames", std::to_string(replay.frames),
                                    "--script",    replay.script};
   args.insert(args.end(), extra.begin(), extra.end());
-  return hosttest::runHostBinary(args, scratch.path(), HALCYRA_GAME_BINARY);
+  // The longest replays play for minutes of game time; under the sanitizers
+  // on a busy machine that has taken close to the usual minute.
+  constexpr int kReplayTimeoutSeconds = 240;
+  return hosttest::runHostBinary(args, scratch.path(), HALCYRA_GAME_BINARY, false, kReplayTimeoutSeconds);
 }
 
 class ShippedReplay : public ::testing::TestWithParam<Replay> {};

@@ -49,13 +49,16 @@ inline bool canRunUnprivileged() {
 
 // `scratch` is a folder for the captured output. The engine's test host by
 // default; the game's own executable where a test needs the game. With
-// `unprivileged`, root runs it as "nobody" (see canRunUnprivileged).
+// `unprivileged`, root runs it as "nobody" (see canRunUnprivileged). A run
+// that plays for long (a whole level, under a sanitizer) may allow itself
+// more than the usual `timeoutSeconds`.
 inline HostExit runHostBinary(const std::vector<std::string>& args, const std::string& scratch,
-                              const std::string& binary = HALCYRA_HOST_BINARY, bool unprivileged = false) {
+                              const std::string& binary = HALCYRA_HOST_BINARY, bool unprivileged = false,
+                              int timeoutSeconds = kHostTimeoutSeconds) {
   const std::string outPath = scratch + "/host.stdout", errPath = scratch + "/host.stderr";
   // Never a real display or sound card, even for a window session.
   std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 " +
-                        std::to_string(kHostTimeoutSeconds) + " ";
+                        std::to_string(timeoutSeconds) + " ";
   if (unprivileged && runsAsRoot()) command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   command += shellQuoted(binary);
   for (const std::string& arg : args) command += " " + shellQuoted(arg);

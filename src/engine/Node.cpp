@@ -133,9 +133,6 @@ void Node::setPosition(Vec2 position) { position_ = position; }
 void Node::setAnchorPoint(Vec2 anchor) { anchorPoint_ = anchor; }
 void Node::setContentSize(Size size) { contentSize_ = size; }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
-void Node::setScaleX(float s) { scaleX_ = s; }
-void Node::setScaleY(float s) { scaleY_ = s; }
 void Node::setRotation(float degrees) { rotation_ = degrees; }
 
 Vec2 Node::getAnchorPointInPoints() const {

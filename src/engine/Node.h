@@ -72,9 +72,9 @@ class Node : public Ref {
   float getScale() const { return scaleX_; }  // meaningful when uniform
   float getScaleX() const { return scaleX_; }
   float getScaleY() const { return scaleY_; }
-  virtual void setScale(float s);
-  virtual void setScaleX(float s);
-  virtual void setScaleY(float s);
+  virtual void setScale(float s) { scaleX_ = scaleY_ = s; }
+  virtual void setScaleX(float s) { scaleX_ = s; }
+  virtual void setScaleY(float s) { scaleY_ = s; }
   // Degrees, clockwise on screen.
   float getRotation() const { return rotation_; }
   virtual void setRotation(float degrees);

@@ -1,6 +1,7 @@
 #include "objects/RingPulse.h"
 
 #include <limits>
+#include <typeinfo>
 
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
@@ -44,10 +45,21 @@ void RingPulse::start(Dot& dot) {
   dot.opacity = dot.sprite->getOpacity();
   dot.dim = static_cast<uint8_t>(dot.opacity > kOpacityDip ? dot.opacity - kOpacityDip : 0);
   dot.scale = dot.sprite->getScale();
+  dot.plainSprite = typeid(*dot.sprite) == typeid(engine::Sprite);
 }
 
 void RingPulse::show(const Dot& dot, double t) {
   const float low = dot.scale - kScaleDip;
-  dot.sprite->setOpacity(engine::tween::opacity(dot.down ? dot.opacity : dot.dim, dot.down ? dot.dim : dot.opacity, t));
-  dot.sprite->setScale(engine::tween::value(dot.down ? dot.scale : low, dot.down ? low : dot.scale, t));
+  const uint8_t opacity = engine::tween::opacity(dot.down ? dot.opacity : dot.dim, dot.down ? dot.dim : dot.opacity, t);
+  const float scale = engine::tween::value(dot.down ? dot.scale : low, dot.down ? low : dot.scale, t);
+  engine::Sprite* sprite = dot.sprite;
+  if (dot.plainSprite) {
+    // The ring's own dots: the sprite's setters, called without the lookup
+    // (hundreds of dots a frame on a level with many portals).
+    sprite->engine::Sprite::setOpacity(opacity);
+    sprite->engine::Sprite::setScale(scale);
+  } else {
+    sprite->setOpacity(opacity);
+    sprite->setScale(scale);
+  }
 }

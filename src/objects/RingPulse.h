@@ -39,6 +39,7 @@ class RingPulse : public engine::ActionInterval {
     uint8_t opacity = 0;  // the top of the pulse
     uint8_t dim = 0;      // its low point
     float scale = 0;
+    bool plainSprite = false;  // an engine::Sprite and nothing more derived
   };
   using Dot = StaggeredDots<Pulse>::Dot;
   // Takes the dot's look of this moment as the top of its pulse.

@@ -67,9 +67,14 @@ std::string text(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s)
 
 // The value the loader would read, and whether the text says exactly that.
 bool parseInt(const std::string& s, int& out) {
-  static const std::regex whole(R"([+-]?[0-9]+)");
   out = std::atoi(s.c_str());
-  return std::regex_match(s, whole);
+  // A sign and digits. Checked by hand: the standard regex matcher recurses
+  // once per character, and a long run of digits overflowed the stack.
+  size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
 }
 
 bool parseReal(const std::string& s, double& out) {

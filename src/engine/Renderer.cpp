@@ -74,10 +74,11 @@ int texelSpans(float sLo, float sHi, float texelAt0, float texelAt1, Span out[3]
 float firstPixelFrom(float position) { return std::ceil(position - 0.5f); }
 
 // The offscreen targets alive, so that a renderer and the texture code can
-// tell an SDL renderer drawing into one (engine thread only).
+// tell an SDL renderer drawing into one (engine thread only). Never freed: a
+// target held by a static object goes after the function statics made later.
 std::vector<const OffscreenTarget*>& liveTargets() {
-  static std::vector<const OffscreenTarget*> targets;
-  return targets;
+  static auto* targets = new std::vector<const OffscreenTarget*>();
+  return *targets;
 }
 
 }  // namespace

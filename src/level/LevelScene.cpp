@@ -39,9 +39,11 @@ constexpr int kModeHard = 15;
 // The level layers alive now (one, two during a fade), so LevelScene::of can
 // compare pointers up a node's parents instead of a type check at each one:
 // objects ask for their level several times a frame. Engine thread only.
+// Never freed: a level still held by the director at exit goes after the
+// function statics made later.
 std::vector<const LevelScene*>& liveLevels() {
-  static std::vector<const LevelScene*> levels;
-  return levels;
+  static auto* levels = new std::vector<const LevelScene*>();
+  return *levels;
 }
 
 }  // namespace

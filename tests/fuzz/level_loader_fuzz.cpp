@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "app/GameData.h"
@@ -30,7 +29,9 @@ namespace {
 constexpr int kFramesPlayed = 3;
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::unique_ptr<engine::OffscreenTarget> target;
+// Lives to the end of the process, never destroyed: its destructor would
+// run after the engine's singletons it talks to are gone.
+engine::OffscreenTarget* target = nullptr;
 
 void bringUpTheGame() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -44,7 +45,7 @@ void bringUpTheGame() {
   files.addSearchPath(scratch + "/levels");
   engine::AudioEngine::shared().init(false);
   engine::Director::shared().setWinSize(engine::Size(480, 320));
-  target = std::make_unique<engine::OffscreenTarget>(480, 320);
+  target = new engine::OffscreenTarget(480, 320);
   if (!target->isValid()) std::abort();
   engine::TextureCache::shared().setRenderer(target->sdlRenderer());
   GameData.setDeviceSize(engine::Size(480, 320));
@@ -80,10 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   running->removeChild(layer, true);
   engine::AutoreleasePool::shared().drain();
-  // The action manager and the scheduler let stopped actions, timers and their
-  // targets go at their next pass. Make those passes now, so every input frees what it made: libFuzzer
-  // runs its (slow) leak check after any input whose allocations and frees
-  // do not match, and a leak then shows on the input that caused it.
+  // The action manager and the scheduler let stopped actions, timers and
+  // their targets go at their next pass. Make those passes now, so every
+  // input frees what it made: libFuzzer runs its (slow) leak check after any
+  // input whose allocations and frees do not match, and a leak then shows on
+  // the input that caused it.
   engine::ActionManager::shared().update(0);
   engine::Scheduler::shared().update(0);
   engine::AutoreleasePool::shared().drain();

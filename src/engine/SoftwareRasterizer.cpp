@@ -364,6 +364,12 @@ struct Visible {
   bool empty() const { return firstColumn >= endColumn || firstRow >= endRow; }
 };
 
+// Room for where each of `count` visible columns samples, kept from quad to quad.
+SoftwareRasterizer::Column* columnsFor(Canvas& canvas, size_t count) {
+  if (canvas.columns.size() < count) canvas.columns.resize(count);
+  return canvas.columns.data();
+}
+
 Visible visiblePart(const Piece& piece, const Canvas& canvas) {
   return {std::max<int64_t>(0, piece.firstColumn()), std::min<int64_t>(canvas.width, piece.endColumn()),
           std::max<int64_t>(0, piece.firstRow()), std::min<int64_t>(canvas.height, piece.endRow())};
@@ -379,8 +385,7 @@ void drawUprightLinear(Canvas& canvas, const Piece& piece, const SoftwareRasteri
   const Visible visible = visiblePart(piece, canvas);
   if (visible.empty()) return;
   const size_t columns = size_t(visible.endColumn - visible.firstColumn);
-  if (canvas.columns.size() < columns) canvas.columns.resize(columns);
-  SoftwareRasterizer::Column* column = canvas.columns.data();
+  SoftwareRasterizer::Column* column = columnsFor(canvas, columns);
   for (size_t i = 0; i < columns; ++i) {
     const int64_t s = piece.valueAt(0, visible.firstColumn + int64_t(i), piece.anchorRow) - kTexelHalf;
     const int64_t texel = wholePart(s, kTexelBits);
@@ -438,8 +443,7 @@ void drawUprightNearest(Canvas& canvas, const Piece& piece, const SoftwareRaster
   const Visible visible = visiblePart(piece, canvas);
   if (visible.empty()) return;
   const size_t columns = size_t(visible.endColumn - visible.firstColumn);
-  if (canvas.columns.size() < columns) canvas.columns.resize(columns);
-  SoftwareRasterizer::Column* column = canvas.columns.data();
+  SoftwareRasterizer::Column* column = columnsFor(canvas, columns);
   for (size_t i = 0; i < columns; ++i) {
     const int64_t texel =
         wholePart(piece.valueAt(0, visible.firstColumn + int64_t(i), piece.anchorRow), kTexelBits);

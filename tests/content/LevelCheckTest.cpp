@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LevelChecker.h"
+#include "content/ScratchFolder.h"
 
 namespace {
 
@@ -36,29 +37,9 @@ const char* const kClosedRoom = R"(
   <wall x="118" y="220" angle="90" flipX="false" image="wall.png"/>
   <wall x="182" y="220" angle="90" flipX="false" image="wall.png"/>)";
 
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/tmp/levelcheck-XXXXXX";
-    root_ = mkdtemp(name) ? name : "";
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  // Writes Adventures/1/<name> and returns its path.
-  std::string write(const std::string& name, const std::string& text) const {
-    const fs::path path = fs::path(root_) / "Adventures" / "1" / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-    return path.string();
-  }
-
- private:
-  std::string root_;
+// Level files written for one test.
+struct Scratch : contenttest::ScratchFolder {
+  Scratch() : ScratchFolder("levelcheck") {}
 };
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -90,7 +71,7 @@ std::string listed(const std::vector<levels::Diagnostic>& problems) {
 
 TEST(LevelCheck, ASoundPartHasNoProblems) {
   Scratch scratch;
-  const auto problems = check(scratch.write("1.1.xml", kSound));
+  const auto problems = check(scratch.writeLevel("1.1.xml", kSound));
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
@@ -109,7 +90,7 @@ class LevelCheckFault : public ::testing::TestWithParam<BadCase> {};
 TEST_P(LevelCheckFault, IsReportedOnItsElementAndLine) {
   const BadCase& c = GetParam();
   Scratch scratch;
-  const std::string path = scratch.write("1.1.xml", c.text);
+  const std::string path = scratch.writeLevel("1.1.xml", c.text);
   const auto problems = check(path);
   const int line = c.marker ? lineOf(c.text, c.marker) : 0;
   bool found = false;
@@ -244,7 +225,7 @@ TEST(LevelCheck, PortalsPatrolsAndKeyDoorsOpenTheWay) {
   <key x="300" y="250" image="crystal4.png" id="0" angle="0"/>
   <key x="100" y="250" image="crystal2.png" id="-1" angle="0"/>)");
   for (const std::string& text : {viaPortal, viaPatrol, viaKeyDoor}) {
-    const auto problems = check(scratch.write("1.1.xml", text));
+    const auto problems = check(scratch.writeLevel("1.1.xml", text));
     EXPECT_TRUE(problems.empty()) << listed(problems);
   }
 }
@@ -253,9 +234,9 @@ TEST(LevelCheck, APartDoorCountsTheAtomsOfEveryPart) {
   Scratch scratch;
   const std::string first = replaced(replaced(kSound, R"(<atom x="300" y="60" patrol=""/>)", ""),
                                      R"(angle="90" id="0"/>)", R"(angle="90" id="2"/>)");
-  const std::string part1Fixed = scratch.write("1.1.xml", replaced(first, R"(image="crystal1.png" id="0")",
+  const std::string part1Fixed = scratch.writeLevel("1.1.xml", replaced(first, R"(image="crystal1.png" id="0")",
                                                                    R"(image="crystal2.png" id="2")"));
-  const std::string part2 = scratch.write("1.2.xml", replaced(replaced(kSound, R"(<atom x="100" y="60" patrol=""/>)", ""),
+  const std::string part2 = scratch.writeLevel("1.2.xml", replaced(replaced(kSound, R"(<atom x="100" y="60" patrol=""/>)", ""),
                                                               R"(<atom x="200" y="60" patrol=""/>)", ""));
   const auto problems = levels::checkLevelFiles({part1Fixed, part2}, levels::Pictures(HALCYRA_RESOURCES_DIR));
   EXPECT_TRUE(problems.empty()) << listed(problems);
@@ -263,8 +244,8 @@ TEST(LevelCheck, APartDoorCountsTheAtomsOfEveryPart) {
 
 TEST(LevelCheck, TheToolPrintsEachProblemAndFailsWithStatusOne) {
   Scratch scratch;
-  const std::string good = scratch.write("1.1.xml", kSound);
-  const std::string bad = scratch.write("2.1.xml", replaced(kSound, R"(<key x="300")", R"(<key x="300.5")"));
+  const std::string good = scratch.writeLevel("1.1.xml", kSound);
+  const std::string bad = scratch.writeLevel("2.1.xml", replaced(kSound, R"(<key x="300")", R"(<key x="300.5")"));
   const std::string out = good + ".out";
   auto run = [&](const std::string& files) {
     const std::string command = std::string("'") + HALCYRA_LEVELCHECK_BINARY + "' --resources '" +

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ScratchFolder.h"
 #include "platform/HostProcess.h"
 
 namespace {
@@ -50,23 +51,9 @@ std::vector<Replay> shippedReplays() {
   return replays;
 }
 
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/tmp/halcyra-replay-XXXXXX";
-    root_ = mkdtemp(name) ? name : "";
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  std::string file(const std::string& name) const { return (fs::path(root_) / name).string(); }
-  const std::string& path() const { return root_; }
-
- private:
-  std::string root_;
+// The game's data folder and captured output for one replay.
+struct Scratch : contenttest::ScratchFolder {
+  Scratch() : ScratchFolder("halcyra-replay") {}
 };
 
 std::vector<std::vector<std::string>> query(const std::string& database, const std::string& sql) {

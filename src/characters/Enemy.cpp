@@ -545,7 +545,7 @@ void Enemy::resetSpeed(engine::Node*) { speed = savedSpeed; }
 
 void Enemy::setCoreAtomSpeed(double rate) {
   if (!orb || !orb->coreAtom) return;
-  for (engine::Speed* animation : orb->coreAtom->speedActions) animation->setSpeed(rate);
+  for (RingSpin* ring : orb->coreAtom->ringSpins) ring->setSpeed(rate);
 }
 
 // ---- attacks ----------------------------------------------------------------

@@ -251,54 +251,21 @@ engine::Node* Atom::addRingLayerActions(Color3B colourA, Color3B colourB, float 
   ring->setOpacity(220);
   layer->addChild(ring, kZRing, kRingPictureTag);
 
-  const double half = duration / 2.0;
-  engine::Speed* dot1Action = engine::Speed::create(
-      forever(engine::Spawn::create(
-          {engine::Sequence::create({engine::MoveBy::create(half, engine::Vec2(0, m)),
-                                     engine::MoveBy::create(half, engine::Vec2(0, -m))}),
-           engine::RotateBy::create(duration, 360.0f * static_cast<float>(direction))})),
-      1.0);
-  engine::Speed* dot2Action = engine::Speed::create(
-      forever(engine::Spawn::create(
-          {engine::Sequence::create({engine::MoveBy::create(half, engine::Vec2(0, -m)),
-                                     engine::MoveBy::create(half, engine::Vec2(0, m))}),
-           engine::RotateBy::create(duration, -360.0f * static_cast<float>(direction))})),
-      1.0);
-  engine::Speed* layerAction =
-      engine::Speed::create(forever(engine::RotateBy::create(1.0, static_cast<float>(spin))), 1.0);
-
-  // Parked on their nodes until their staggered start.
-  dot1->setUserObject(dot1Action);
-  dot2->setUserObject(dot2Action);
-  layer->setUserObject(layerAction);
-
   const int k = static_cast<int>(engine::Random::shared().next() % 12u);
-  auto delayedStart = [this](double delay, engine::Node* target) {
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(delay),
-         engine::CallFuncND::create([this](engine::Node* node, void* data) { RunDelayedAction(node, data); },
-                                    target)}));
-  };
-  delayedStart(k / 10.0, layer);
-  delayedStart(k / 20.0, dot1);
-  if (secondDot) delayedStart(k / 20.0, dot2);
-
-  speedActions.pushBack(dot1Action);
-  speedActions.pushBack(dot2Action);
-  speedActions.pushBack(layerAction);
+  RingSpin::Plan plan;
+  plan.period = duration;
+  plan.swing = m;
+  plan.dotTurn = 360.0f * static_cast<float>(direction);
+  plan.layerTurn = static_cast<float>(spin);
+  // Staggered, so the rings of one atom and the atoms of a level do not
+  // all move in step.
+  plan.layerDelay = k / 10.0;
+  plan.dotDelay = k / 20.0;
+  if (RingSpin* motion = RingSpin::create(dot1, secondDot ? dot2 : nullptr, plan)) {
+    layer->runAction(motion);
+    ringSpins.pushBack(motion);
+  }
   return layer;
-}
-
-void Atom::RunDelayedAction(engine::Node*, void* data) {
-  auto* target = static_cast<engine::Node*>(data);
-  if (!target) return;
-  auto* action = dynamic_cast<engine::Action*>(target->getUserObject());
-  if (!action) return;
-  // The node holds the action until it runs; from then on the manager does.
-  action->retain();
-  target->setUserObject(nullptr);
-  target->runAction(action);
-  action->release();
 }
 
 void Atom::addCenter(Color3B colour) {
@@ -484,9 +451,8 @@ void Atom::startAtomDeathExplosion(engine::Node*) {
 }
 
 void Atom::ringDeathActions(engine::Node* layer) {
+  // Stops the ring's motion too, its staggered start included.
   layer->stopAllActions();
-  // A staggered start still waiting must not set the scattered parts spinning.
-  layer->setUserObject(nullptr);
   engine::Random& random = engine::Random::shared();
   for (engine::Node* child : layer->getChildren()) {
     float dx = std::floor(static_cast<float>((random.next() % 150u) + 100u) * GameData.Scale);
@@ -498,7 +464,6 @@ void Atom::ringDeathActions(engine::Node* layer) {
       continue;
     }
     child->stopAllActions();
-    child->setUserObject(nullptr);
     child->runAction(engine::Spawn::create(
         {engine::FadeOut::create(0.9), engine::MoveBy::create(0.9, engine::Vec2(dx, dy))}));
     for (engine::Node* satellite : child->getChildren()) satellite->runAction(engine::FadeTo::create(0.9, 0));

@@ -10,8 +10,8 @@
 #include "engine/Factory.h"
 #include "engine/Geometry.h"
 #include "engine/RefVector.h"
-#include "engine/Speed.h"
 #include "engine/Sprite.h"
+#include "objects/RingSpin.h"
 #include "physics/SpriteEX.h"
 
 class Atom : public SpriteEX {
@@ -66,8 +66,6 @@ class Atom : public SpriteEX {
   engine::Node* addRingLayerActions(engine::Color3B colourA, engine::Color3B colourB, float duration,
                                     int direction, int spin, bool secondDot);
   void addCenter(engine::Color3B colour);
-  // Runs the action parked in `node`'s user object on `node`.
-  void RunDelayedAction(engine::Node* node, void* data);
 
   // The styles.
   void startBlueActions();
@@ -92,9 +90,9 @@ class Atom : public SpriteEX {
   engine::Sprite* flashA = nullptr;
   engine::Sprite* frost = nullptr;
   bool collected = false;
-  // Every repeating ring animation in its speed control, three per ring
-  // layer (first dot, second dot, layer); a thawing enemy sets their rates.
-  engine::RefVector<engine::Speed> speedActions;
+  // The motion of each ring layer; an enemy sets their rates while it
+  // chases or thaws.
+  engine::RefVector<RingSpin> ringSpins;
   // "Circular" loops; anything else (also empty) goes back and forth.
   std::string patrolType;
   engine::RefVector<engine::Sprite> patrolPoints;

@@ -180,7 +180,7 @@ TEST_F(EnemyMovement, AChaseEndsAfter125FramesUnseenUnlessFrozen) {
     frames(1);  // counts one more frame, then moves
     EXPECT_EQ(enemy->alerted, c.stillAlerted) << c.ticksUnseen << " frames unseen, frozen " << c.frozen;
     if (!c.stillAlerted) {
-      for (engine::Speed* ring : enemy->orb->coreAtom->speedActions) EXPECT_EQ(ring->getSpeed(), 1.0);
+      for (RingSpin* ring : enemy->orb->coreAtom->ringSpins) EXPECT_EQ(ring->getSpeed(), 1.0);
       EXPECT_EQ(enemy->orb->directionEye->getColor(), engine::Color3B(180, 0, 0));
     }
     enemy->state = 4;

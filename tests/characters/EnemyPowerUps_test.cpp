@@ -27,7 +27,7 @@ class EnemyPowerUps : public EnemyLevel {
     return n;
   }
   static double ringRate(const Enemy* enemy) {
-    return enemy->orb->coreAtom->speedActions.front()->getSpeed();
+    return enemy->orb->coreAtom->ringSpins.front()->getSpeed();
   }
   // A patrolling chaser walking east, and a player it cannot see.
   Enemy* addWalker(float y) {
@@ -74,7 +74,7 @@ TEST_F(EnemyPowerUps, FrostOverlayParticlesAndThawingRings) {
   EXPECT_EQ(frost->getOpacity(), 255);
   EXPECT_EQ(ringRate(enemy), 0.0) << "the rings stop at once";
   EXPECT_EQ(frostParticles(enemy), 100u) << "five bursts of twenty";
-  for (engine::Speed* ring : enemy->orb->coreAtom->speedActions) EXPECT_EQ(ring->getSpeed(), 0.0);
+  for (RingSpin* ring : enemy->orb->coreAtom->ringSpins) EXPECT_EQ(ring->getSpeed(), 0.0);
 
   struct Mark {
     double seconds;

@@ -223,7 +223,7 @@ TEST_F(EnemySenses, ASightingAlertsTheChasersAndClearsUnseen) {
     EXPECT_NEAR(enemy->lastSeenPlayer.x, 300.0f / 32.0f, 1e-4);
     EXPECT_EQ(enemy->orb->directionEye->getColor(), c.alerted ? c.eye : eyeBefore);
     if (c.alerted) {
-      for (engine::Speed* ring : enemy->orb->coreAtom->speedActions) EXPECT_EQ(ring->getSpeed(), 3.0);
+      for (RingSpin* ring : enemy->orb->coreAtom->ringSpins) EXPECT_EQ(ring->getSpeed(), 3.0);
     }
     enemy->state = 4;  // out of the way of the next case
   }

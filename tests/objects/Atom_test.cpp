@@ -102,7 +102,7 @@ TEST_F(AtomLookTest, EveryStyleBuildsItsRingsCentreAndAdjustments) {
       EXPECT_EQ(dots, 2);
       EXPECT_EQ(layer->isVisible(), c.hiddenFrom < 0 || i < c.hiddenFrom);
     }
-    EXPECT_EQ(atom->speedActions.size(), 3 * c.rings.size());
+    EXPECT_EQ(atom->ringSpins.size(), c.rings.size());
     ASSERT_NE(atom->centre, nullptr);
     EXPECT_TRUE(same(atom->centre->getColor(), c.centre));
     EXPECT_TRUE(same(atom->flashA->getColor(), c.centre));
@@ -150,15 +150,15 @@ TEST_F(AtomLookTest, OneDotRingsKeepTheirSecondDotStillAndInvisible) {
   EXPECT_EQ(still->numberOfRunningActions(), 0u);
 }
 
-TEST_F(AtomLookTest, SpeedActionsControlTheRingAnimations) {
+TEST_F(AtomLookTest, TheRingRatesControlTheRingMotion) {
   Atom* atom = bodilessAtom(Atom::kStyleRed);
   stepActions(80);
   engine::Node* layer = atom->rings[0];
-  for (engine::Speed* speed : atom->speedActions) speed->setSpeed(0.0);
+  for (RingSpin* spin : atom->ringSpins) spin->setSpeed(0.0);
   const float before = layer->getRotation();
   stepActions(30);
   EXPECT_FLOAT_EQ(layer->getRotation(), before);
-  for (engine::Speed* speed : atom->speedActions) speed->setSpeed(1.0);
+  for (RingSpin* spin : atom->ringSpins) spin->setSpeed(1.0);
   stepActions(30);
   EXPECT_NEAR(layer->getRotation() - before, 70.0f * 0.5f, 1.5f);
 }

@@ -274,27 +274,38 @@ bool Enemy::seesPlayer() const {
   const b2Vec2 e = GetPosition();
   const b2Vec2 targets[] = {p, b2Vec2(p.x, p.y - h / 4), b2Vec2(p.x, p.y + h / 4), b2Vec2(p.x - w / 4, p.y),
                             b2Vec2(p.x + w / 4, p.y)};
+  // One broad-phase query for all five looks.
+  const b2Vec2 ends[] = {e, targets[0], targets[1], targets[2], targets[3], targets[4]};
+  const RayBundle looks(*body->GetWorld(), RayBundle::around(ends, 6), RayCastClosestCallback());
   for (const b2Vec2& t : targets) {
-    if (GetClosestObjectTag(e, t) == kTagPlayer) return true;
+    if (GetClosestObjectTag(e, t, &looks) == kTagPlayer) return true;
   }
   return false;
 }
 
 // ---- rays -------------------------------------------------------------------
 
-int Enemy::GetClosestObjectTag(const b2Vec2& from, const b2Vec2& to) const {
+void Enemy::castRay(RayCastClosestCallback* callback, const b2Vec2& from, const b2Vec2& to, const RayBundle* bundle) const {
+  if (bundle) {
+    bundle->RayCast(callback, from, to);
+  } else {
+    body->GetWorld()->RayCast(callback, from, to);
+  }
+}
+
+int Enemy::GetClosestObjectTag(const b2Vec2& from, const b2Vec2& to, const RayBundle* bundle) const {
   if (!body || !hasLength(from, to)) return 0;
   RayCastClosestCallback callback;
-  body->GetWorld()->RayCast(&callback, from, to);
+  castRay(&callback, from, to, bundle);
   if (!callback.hit) return 0;
   const SpriteEX* sprite = SpriteEX::fromBody(callback.body);
   return sprite ? sprite->getTag() : 0;
 }
 
-b2Vec2 Enemy::GetClosestObjectPoint(const b2Vec2& from, const b2Vec2& to) const {
+b2Vec2 Enemy::GetClosestObjectPoint(const b2Vec2& from, const b2Vec2& to, const RayBundle* bundle) const {
   if (!body || !hasLength(from, to)) return to;
   RayCastClosestCallback callback;
-  body->GetWorld()->RayCast(&callback, from, to);
+  castRay(&callback, from, to, bundle);
   return callback.hit ? callback.point : to;
 }
 
@@ -450,8 +461,11 @@ void Enemy::MoveTowardPoint2(const b2Vec2& t) {
   const b2Vec2 r1 = feeler(a + kNearFeelerAngle, kNearFeelerLength);
   const b2Vec2 l2 = feeler(a - kWideFeelerAngle, kWideFeelerLength);
   const b2Vec2 r2 = feeler(a + kWideFeelerAngle, kWideFeelerLength);
+  // One broad-phase query for all four feelers.
+  const b2Vec2 ends[] = {e, l1, r1, l2, r2};
+  const RayBundle feelers(*body->GetWorld(), RayBundle::around(ends, 5), RayCastClosestCallback());
   auto blocked = [&](const b2Vec2& end, float length) {
-    const engine::Vec2 hit = toPoints(GetClosestObjectPoint(e, end));
+    const engine::Vec2 hit = toPoints(GetClosestObjectPoint(e, end, &feelers));
     return distance(getPosition(), hit) + 1.0f < length * GameData.PtmRatio;
   };
   const bool left = blocked(l1, kNearFeelerLength) || blocked(l2, kWideFeelerLength);

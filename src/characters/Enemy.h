@@ -23,6 +23,7 @@
 #include "engine/Geometry.h"
 #include "engine/RefVector.h"
 #include "engine/Sprite.h"
+#include "physics/RayBundle.h"
 
 class Player;
 class Projectile;
@@ -70,10 +71,11 @@ class Enemy : public Character {
   // ---- senses and movement ----
   // The tag of the closest body blocking the ray from `from` to `to`
   // (metres; enemies do not block), or 0 when nothing blocks or the body has
-  // no sprite. A ray of length 0 meets nothing.
-  int GetClosestObjectTag(const b2Vec2& from, const b2Vec2& to) const;
+  // no sprite. A ray of length 0 meets nothing. With `bundle`, the ray is
+  // cast through it (it must hold the ray); otherwise through the world.
+  int GetClosestObjectTag(const b2Vec2& from, const b2Vec2& to, const RayBundle* bundle = nullptr) const;
   // The closest blocking point on that ray, or `to` when nothing blocks.
-  b2Vec2 GetClosestObjectPoint(const b2Vec2& from, const b2Vec2& to) const;
+  b2Vec2 GetClosestObjectPoint(const b2Vec2& from, const b2Vec2& to, const RayBundle* bundle = nullptr) const;
   // Picks the footprint to walk back to (nextFootprint) and drops the newer
   // ones; false when the enemy is back where its chase began, or has none.
   bool SetNextFootPrint();
@@ -147,6 +149,7 @@ class Enemy : public Character {
   bool init();
 
  private:
+  void castRay(RayCastClosestCallback* callback, const b2Vec2& from, const b2Vec2& to, const RayBundle* bundle) const;
   Player* levelPlayer() const;
   engine::Node* levelLayer() const;
   // An invisible footprint at `position` (points) on the level layer.

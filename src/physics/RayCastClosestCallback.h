@@ -24,13 +24,14 @@ class RayCastClosestCallback : public b2RayCastCallback {
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                       float fraction) override;
 
+  // Whether `fixture` stops the ray under the rules above (and this
+  // callback's ignoreEnemies); the rest are reported back as ignored.
+  bool blocks(b2Fixture* fixture) const;
+
   bool ignoreEnemies = true;
   bool hit = false;
   b2Vec2 point{0.0f, 0.0f};
   b2Vec2 normal{0.0f, 0.0f};
   // The body of the closest blocking fixture; meaningful once `hit` is set.
   b2Body* body = nullptr;
-
- private:
-  bool blocks(b2Fixture* fixture) const;
 };

@@ -21,6 +21,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
@@ -81,6 +82,11 @@ class Game {
 
   // The part's whole level scene, running (the previous one replaced).
   LevelScene* start(const Part& part) {
+    // Each part plays the same whatever ran before it in the process: the
+    // paths drawn and the game's own random draws start afresh from the part.
+    const uint32_t seed = static_cast<uint32_t>(part.zone * 10000 + part.level * 100 + part.part);
+    random_.seed(seed);
+    engine::Random::shared().seed(seed);
     GameData.CurrentWorld = part.zone;
     GameData.CurrentLevel = part.level;
     GameData.CurrentPart = part.part;

@@ -10,7 +10,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Geometry.h"
 
-class SparkDrift : public engine::ActionInterval {
+class SparkDrift final : public engine::ActionInterval {
  public:
   static constexpr uint8_t kBrightest = 200;
   static constexpr double kDriftShare = 1.2;  // of the lifetime

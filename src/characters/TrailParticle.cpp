@@ -5,6 +5,7 @@
 #include "app/GameData.h"
 #include "characters/SparkDrift.h"
 #include "engine/Random.h"
+#include "level/LevelScene.h"
 
 namespace {
 constexpr float kRadiansPerDegree = 0.0174533f;
@@ -32,5 +33,11 @@ void TrailParticle::drift() {
   // The share of the lifetime spent brightening before the fade.
   const double brighten = static_cast<double>(random.next() % 6 + 4) / 10.0;
 
-  runAction(SparkDrift::create(kLifetime, offset, 1.5f * getScale(), brighten));
+  SparkDrift* motion = SparkDrift::create(kLifetime, offset, 1.5f * getScale(), brighten);
+  if (!motion) return;
+  if (LevelScene* level = LevelScene::of(this)) {
+    level->sparkTrail()->add(this, motion);
+  } else {
+    runAction(motion);
+  }
 }

@@ -52,6 +52,7 @@ LevelScene::LevelScene() { liveLevels().push_back(this); }
 
 LevelScene::~LevelScene() {
   engine::NotificationCenter::shared().removeAllObservers(this);
+  if (sparkTrail_) sparkTrail_->release();
   releaseSliders();
   if (world) {
     // The sprites may outlive the world (something else may hold them); they
@@ -296,6 +297,21 @@ void LevelScene::reset() {
   stopChildActions();
   GameData.CurrentPart = 1;
   replaceWithLevel(CGameData::string_format("Adventures/%d/%d.1", GameData.CurrentWorld, GameData.CurrentLevel));
+}
+
+SparkTrail* LevelScene::sparkTrail() {
+  if (sparkTrail_ && sparkTrail_->isRunning()) return sparkTrail_;
+  if (!sparkTrailNode_) {
+    sparkTrailNode_ = engine::Node::create();
+    addChild(sparkTrailNode_);
+  }
+  // A trail stopped with the other child actions keeps its sparks where
+  // they are; sparks laid after that drift on a new one.
+  if (sparkTrail_) sparkTrail_->release();
+  sparkTrail_ = SparkTrail::create();
+  sparkTrail_->retain();
+  sparkTrailNode_->runAction(sparkTrail_);
+  return sparkTrail_;
 }
 
 void LevelScene::stopChildActions() {

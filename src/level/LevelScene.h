@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/SparkTrail.h"
 #include "engine/Geometry.h"
 #include "engine/Factory.h"
 #include "engine/Layer.h"
@@ -62,6 +63,10 @@ class LevelScene : public engine::Layer {
   std::string levelPath;                           // the part's file without ".xml"
   engine::Color3B wallColour{255, 255, 255};       // tint of walls, set by the `walls` element
   engine::Size winSize;                            // the window size, kept at level start
+
+  // The trail every spark the orb lays drifts on, started on first use and
+  // again after the layer's child actions were stopped. Never null.
+  SparkTrail* sparkTrail();
 
   // True once the part is over (completed, changed or restarting): the layer
   // only waits for its scene to be replaced.
@@ -179,6 +184,8 @@ class LevelScene : public engine::Layer {
   void showLevelCompleted();
 
   std::vector<TickEntry> tickList_;
+  engine::Node* sparkTrailNode_ = nullptr;  // a child of the layer
+  SparkTrail* sparkTrail_ = nullptr;        // held
   bool ending_ = false;
   bool loaded_ = false;
   ValueSlider* gameSpeedSlider_ = nullptr;

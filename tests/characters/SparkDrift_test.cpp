@@ -3,7 +3,10 @@
 // every frame and leave its parent in the same frame.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "characters/SparkDrift.h"
+#include "characters/SparkTrail.h"
 #include "characters/TrailParticle.h"
 #include "engine/Actions.h"
 #include "engine/Layer.h"
@@ -65,6 +68,78 @@ TEST_F(SparkDriftTest, LooksAsItsMoveScaleAndFadesWouldFrameForFrame) {
     twin->release();
     layer->removeFromParent();
   }
+}
+
+// The level's trail steps many drifts in one action: each spark, laid in its
+// own frame, must look as the same drift run as its own action and leave its
+// parent in the same frame; the trail then lets it go.
+TEST_F(SparkDriftTest, TheTrailDrivesEverySparkAsItsOwnDriftWould) {
+  SparkTrail* trail = level->sparkTrail();
+  ASSERT_NE(trail, nullptr);
+  EXPECT_EQ(level->sparkTrail(), trail);
+  std::vector<TrailParticle*> sparks, twins;
+  const double frames[] = {1.0 / 60, 1.0 / 30, 0.013};
+  for (int frame = 0; frame < 240; ++frame) {
+    if (frame < 90 && frame % 3 == 0) {  // a spark every third frame for a second and a half
+      const float scale = 0.6f + 0.01f * static_cast<float>(frame % 40);
+      const engine::Vec2 offset(static_cast<float>(frame % 17) - 8.0f, 30.0f - static_cast<float>(frame % 23));
+      const double brighten = 0.4 + 0.1 * (frame % 6);
+      TrailParticle* spark = TrailParticle::create();
+      TrailParticle* twin = TrailParticle::create();
+      ASSERT_TRUE(spark && twin);
+      for (TrailParticle* p : {spark, twin}) {
+        level->addChild(p);
+        p->retain();
+        p->setPosition(engine::Vec2(100.0f + static_cast<float>(frame), 80));
+        p->setScale(scale);
+      }
+      trail->add(spark, SparkDrift::create(TrailParticle::kLifetime, offset, 1.5f * scale, brighten));
+      twin->runAction(SparkDrift::create(TrailParticle::kLifetime, offset, 1.5f * scale, brighten));
+      sparks.push_back(spark);
+      twins.push_back(twin);
+    }
+    stepActions(1, frames[frame % 3]);
+    for (size_t i = 0; i < sparks.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame << ", spark " << i);
+      ASSERT_EQ(sparks[i]->getParent() != nullptr, twins[i]->getParent() != nullptr);
+      EXPECT_EQ(sparks[i]->getOpacity(), twins[i]->getOpacity());
+      EXPECT_EQ(sparks[i]->getScale(), twins[i]->getScale());
+      EXPECT_EQ(sparks[i]->getPosition().x, twins[i]->getPosition().x);
+      EXPECT_EQ(sparks[i]->getPosition().y, twins[i]->getPosition().y);
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_EQ(trail->size(), 0u);
+  for (TrailParticle* spark : sparks) {
+    EXPECT_EQ(spark->getParent(), nullptr);
+    EXPECT_EQ(spark->referenceCount(), 2u);  // ours and the autorelease pool's: the trail let go
+    spark->release();
+  }
+  for (TrailParticle* twin : twins) twin->release();
+}
+
+TEST_F(SparkDriftTest, SparksLaidAfterTheTrailWasStoppedDriftOnANewOne) {
+  SparkTrail* first = level->sparkTrail();
+  TrailParticle* still = TrailParticle::create();
+  ASSERT_NE(still, nullptr);
+  level->addChild(still);
+  still->drift();
+  stepActions(10);
+  // What a level does as it changes part: every child's actions stop.
+  for (engine::Node* child : level->getChildren()) child->stopAllActions();
+  const engine::Vec2 stoppedAt = still->getPosition();
+  SparkTrail* second = level->sparkTrail();
+  EXPECT_NE(second, first);
+  TrailParticle* moving = TrailParticle::create();
+  ASSERT_NE(moving, nullptr);
+  level->addChild(moving);
+  const engine::Vec2 laidAt = moving->getPosition();
+  moving->drift();
+  stepActions(10);
+  EXPECT_EQ(still->getPosition().x, stoppedAt.x);
+  EXPECT_EQ(still->getPosition().y, stoppedAt.y);
+  EXPECT_NE(moving->getPosition().x == laidAt.x && moving->getPosition().y == laidAt.y, true);
+  EXPECT_EQ(second->size(), 1u);
 }
 
 TEST_F(SparkDriftTest, RefusesALifetimeOrShareOutOfRange) {

@@ -1,0 +1,45 @@
+#pragma once
+// Every drifting trail spark of a level, stepped by one action.
+//
+// The orb lays a spark in every frame it walks, and each lives for a second
+// and a half: run as an action of its own, every one of them cost the action
+// manager's walk an entry, a slot and their misses, a frame, for some fifty
+// sparks at once. The trail steps the same drifts in one loop; a spark looks
+// the same in every frame and leaves its parent in the same frame.
+#include <cstddef>
+#include <vector>
+
+#include "characters/SparkDrift.h"
+#include "engine/ActionInterval.h"
+#include "engine/Node.h"
+
+class SparkTrail : public engine::ActionInterval {
+ public:
+  // Autoreleased and empty.
+  static SparkTrail* create();
+  ~SparkTrail() override;
+
+  // `spark` starts `drift` now, from its look at this moment, and moves from
+  // the trail's next step on; one added during a step moves from the step
+  // after. The trail holds both until the drift has ended.
+  void add(engine::Node* spark, SparkDrift* drift);
+  size_t size() const { return sparks_.size() + joining_.size(); }
+
+  // Never finishes. Stopped, it leaves its sparks where they are.
+  double step(double dt) override;
+  // A new, empty trail.
+  SparkTrail* clone() const override;
+
+ private:
+  SparkTrail();
+
+  struct Spark {
+    engine::Node* node;  // held
+    SparkDrift* drift;   // held, running on the node
+  };
+  static void letGo(const Spark& spark);
+
+  std::vector<Spark> sparks_;
+  std::vector<Spark> joining_;  // added during a step
+  bool stepping_ = false;
+};

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/ActionMemory.h"
+
 SparkTrail* SparkTrail::create() { return engine::autoreleased(new SparkTrail()); }
 
 SparkTrail::SparkTrail() : ActionInterval(std::numeric_limits<double>::infinity(), OwnStep{}) {}
@@ -31,7 +33,15 @@ double SparkTrail::step(double dt) {
   elapsed_ += dt;
   stepping_ = true;
   size_t kept = 0;
-  for (size_t i = 0; i < sparks_.size(); ++i) {
+  const size_t count = sparks_.size();
+  for (size_t i = 0; i < count; ++i) {
+    // Each drift and its spark are somewhere else on the heap: asking for
+    // the next ones while this one runs overlaps their misses.
+    if (i + 2 < count) engine::prefetchAction(sparks_[i + 2].drift);
+    if (i + 1 < count) {
+      engine::prefetchAction(sparks_[i + 1].node);
+      engine::prefetchAction(reinterpret_cast<const char*>(sparks_[i + 1].node) + 64);
+    }
     const Spark spark = sparks_[i];
     // At its end the drift takes the spark off its parent.
     spark.drift->step(dt);

@@ -4,48 +4,39 @@
 #include <cmath>
 
 #include "engine/Log.h"
-#include "engine/Node.h"
 #include "engine/Tween.h"
 
-SparkDrift* SparkDrift::create(double lifetime, engine::Vec2 offset, float endScale, double brighten) {
-  if (!(lifetime > 0) || !std::isfinite(lifetime) || !(brighten > 0) || !(brighten < 1)) {
-    engine::logAt(engine::LogLevel::Warning, "SparkDrift: lifetime %g or share %g out of range", lifetime, brighten);
-    return nullptr;
-  }
-  return engine::autoreleased(new SparkDrift(lifetime, offset, endScale, brighten));
+bool SparkDrift::Motion::valid(double lifetime, double brighten) {
+  return lifetime > 0 && std::isfinite(lifetime) && brighten > 0 && brighten < 1;
 }
 
-SparkDrift::SparkDrift(double lifetime, engine::Vec2 offset, float endScale, double brighten)
-    : ActionInterval(lifetime * kDriftShare, OwnStep{}),
-      lifetime_(lifetime),
+SparkDrift::Motion::Motion(double lifetime, engine::Vec2 offset, float endScale, double brighten)
+    : lifetime_(lifetime),
       offset_(offset),
       endScale_(endScale),
       brightenSeconds_(lifetime * brighten),
       fadeSeconds_(lifetime * (1.0 - brighten)) {}
 
-SparkDrift* SparkDrift::clone() const {
-  return finishClone(new SparkDrift(lifetime_, offset_, endScale_, brightenSeconds_ / lifetime_));
-}
-
-void SparkDrift::onStart() {
-  fromPosition_ = target_->getPosition();
-  fromScale_ = target_->getScaleX();
-  fromOpacity_ = target_->getOpacity();
+void SparkDrift::Motion::start(const engine::Node* target) {
+  elapsed_ = 0;
+  fromPosition_ = target->getPosition();
+  fromScale_ = target->getScaleX();
+  fromOpacity_ = target->getOpacity();
   fadingOut_ = false;
   fadeElapsed_ = 0;
 }
 
-double SparkDrift::step(double dt) {
-  if (done_) return dt;
+bool SparkDrift::Motion::step(engine::Node* target, double dt) {
   elapsed_ += dt;
   constexpr double tolerance = engine::kActionTimeTolerance;
+  const double drift = lifetime_ * kDriftShare;
   // The three parts run side by side on one clock; each ends exactly on its
   // end value, as a finished action does.
-  const bool drifted = elapsed_ >= duration_ - tolerance;
-  target_->setPosition(engine::tween::point(fromPosition_, fromPosition_ + offset_, drifted ? 1.0 : elapsed_ / duration_));
+  const bool drifted = elapsed_ >= drift - tolerance;
+  target->setPosition(engine::tween::point(fromPosition_, fromPosition_ + offset_, drifted ? 1.0 : elapsed_ / drift));
   if (elapsed_ - dt < lifetime_ - tolerance) {  // still swelling and fading
     const bool swollen = elapsed_ >= lifetime_ - tolerance;
-    target_->setScale(engine::tween::value(fromScale_, endScale_, swollen ? 1.0 : elapsed_ / lifetime_));
+    target->setScale(engine::tween::value(fromScale_, endScale_, swollen ? 1.0 : elapsed_ / lifetime_));
     if (!fadingOut_) {
       if (elapsed_ >= brightenSeconds_ - tolerance) {
         // Brightest, then the fade out goes on with what was left over.
@@ -53,19 +44,43 @@ double SparkDrift::step(double dt) {
         fadeElapsed_ = elapsed_ - brightenSeconds_;
         fromOpacity_ = kBrightest;
       } else {
-        target_->setOpacity(engine::tween::opacity(fromOpacity_, kBrightest, std::max(0.0, elapsed_ / brightenSeconds_)));
+        target->setOpacity(engine::tween::opacity(fromOpacity_, kBrightest, std::max(0.0, elapsed_ / brightenSeconds_)));
       }
     } else {
       fadeElapsed_ += dt;
     }
     if (fadingOut_) {
       const bool out = fadeElapsed_ >= fadeSeconds_ - tolerance;
-      target_->setOpacity(engine::tween::opacity(fromOpacity_, 0, out ? 1.0 : std::max(0.0, fadeElapsed_ / fadeSeconds_)));
+      target->setOpacity(engine::tween::opacity(fromOpacity_, 0, out ? 1.0 : std::max(0.0, fadeElapsed_ / fadeSeconds_)));
     }
   }
-  if (!drifted) return 0;
+  return drifted;
+}
+
+SparkDrift* SparkDrift::create(double lifetime, engine::Vec2 offset, float endScale, double brighten) {
+  if (!Motion::valid(lifetime, brighten)) {
+    engine::logAt(engine::LogLevel::Warning, "SparkDrift: lifetime %g or share %g out of range", lifetime, brighten);
+    return nullptr;
+  }
+  return engine::autoreleased(new SparkDrift(Motion(lifetime, offset, endScale, brighten)));
+}
+
+SparkDrift::SparkDrift(const Motion& motion)
+    : ActionInterval(motion.lifetime() * kDriftShare, OwnStep{}), motion_(motion) {}
+
+SparkDrift* SparkDrift::clone() const {
+  return finishClone(
+      new SparkDrift(Motion(motion_.lifetime(), motion_.offset(), motion_.endScale(), motion_.brightenShare())));
+}
+
+void SparkDrift::onStart() { motion_.start(target_); }
+
+double SparkDrift::step(double dt) {
+  if (done_) return dt;
+  elapsed_ += dt;
+  if (!motion_.step(target_, dt)) return 0;
   done_ = true;
   // Last thing: leaving the parent stops this action too.
   target_->removeFromParent(true);
-  return elapsed_ - duration_;
+  return motion_.leftover();
 }

@@ -1,5 +1,6 @@
 #include "characters/SparkTrail.h"
 
+#include <cstddef>
 #include <limits>
 
 #include "engine/ActionMemory.h"
@@ -9,24 +10,17 @@ SparkTrail* SparkTrail::create() { return engine::autoreleased(new SparkTrail())
 SparkTrail::SparkTrail() : ActionInterval(std::numeric_limits<double>::infinity(), OwnStep{}) {}
 
 SparkTrail::~SparkTrail() {
-  for (const Spark& spark : sparks_) letGo(spark);
-  for (const Spark& spark : joining_) letGo(spark);
+  for (const Spark& spark : sparks_) spark.node->release();
+  for (const Spark& spark : joining_) spark.node->release();
 }
 
 SparkTrail* SparkTrail::clone() const { return finishClone(new SparkTrail()); }
 
-void SparkTrail::add(engine::Node* node, SparkDrift* drift) {
-  if (!node || !drift) return;
+void SparkTrail::add(engine::Node* node, const SparkDrift::Motion& drift) {
+  if (!node) return;
   node->retain();
-  drift->retain();
-  drift->startWithTarget(node);
-  (stepping_ ? joining_ : sparks_).push_back({node, drift});
-}
-
-void SparkTrail::letGo(const Spark& spark) {
-  spark.drift->stop();
-  spark.drift->release();
-  spark.node->release();
+  Spark& spark = (stepping_ ? joining_ : sparks_).emplace_back(Spark{node, drift});
+  spark.drift.start(node);
 }
 
 double SparkTrail::step(double dt) {
@@ -35,23 +29,24 @@ double SparkTrail::step(double dt) {
   size_t kept = 0;
   const size_t count = sparks_.size();
   for (size_t i = 0; i < count; ++i) {
-    // Each drift and its spark are somewhere else on the heap: asking for
-    // the next ones while this one runs overlaps their misses.
-    if (i + 2 < count) engine::prefetchAction(sparks_[i + 2].drift);
-    if (i + 1 < count) {
-      engine::prefetchAction(sparks_[i + 1].node);
-      engine::prefetchAction(reinterpret_cast<const char*>(sparks_[i + 1].node) + 64);
+    // The sparks are spread over the heap: asking for the next ones while
+    // this one is set overlaps their misses.
+    if (i + 2 < count) {
+      const char* ahead = reinterpret_cast<const char*>(sparks_[i + 2].node);
+      engine::prefetchAction(ahead);
+      engine::prefetchAction(ahead + 64);
+      engine::prefetchAction(ahead + 128);
     }
-    const Spark spark = sparks_[i];
-    // At its end the drift takes the spark off its parent.
-    spark.drift->step(dt);
-    if (spark.drift->finished()) {
-      letGo(spark);
+    Spark& spark = sparks_[i];
+    if (spark.drift.step(spark.node, dt)) {
+      spark.node->removeFromParent(true);
+      spark.node->release();
     } else {
-      sparks_[kept++] = spark;
+      if (kept != i) sparks_[kept] = spark;
+      ++kept;
     }
   }
-  sparks_.resize(kept);
+  sparks_.erase(sparks_.begin() + static_cast<std::ptrdiff_t>(kept), sparks_.end());
   stepping_ = false;
   if (!joining_.empty()) {
     sparks_.insert(sparks_.end(), joining_.begin(), joining_.end());

@@ -21,8 +21,9 @@ class SparkTrail : public engine::ActionInterval {
 
   // `spark` starts `drift` now, from its look at this moment, and moves from
   // the trail's next step on; one added during a step moves from the step
-  // after. The trail holds both until the drift has ended.
-  void add(engine::Node* spark, SparkDrift* drift);
+  // after. The trail holds the spark until the drift has ended and it has
+  // left its parent.
+  void add(engine::Node* spark, const SparkDrift::Motion& drift);
   size_t size() const { return sparks_.size() + joining_.size(); }
 
   // Never finishes. Stopped, it leaves its sparks where they are.
@@ -35,9 +36,8 @@ class SparkTrail : public engine::ActionInterval {
 
   struct Spark {
     engine::Node* node;  // held
-    SparkDrift* drift;   // held, running on the node
+    SparkDrift::Motion drift;
   };
-  static void letGo(const Spark& spark);
 
   std::vector<Spark> sparks_;
   std::vector<Spark> joining_;  // added during a step

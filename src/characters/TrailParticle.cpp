@@ -33,11 +33,9 @@ void TrailParticle::drift() {
   // The share of the lifetime spent brightening before the fade.
   const double brighten = static_cast<double>(random.next() % 6 + 4) / 10.0;
 
-  SparkDrift* motion = SparkDrift::create(kLifetime, offset, 1.5f * getScale(), brighten);
-  if (!motion) return;
   if (LevelScene* level = LevelScene::of(this)) {
-    level->sparkTrail()->add(this, motion);
+    level->sparkTrail()->add(this, SparkDrift::Motion(kLifetime, offset, 1.5f * getScale(), brighten));
   } else {
-    runAction(motion);
+    runAction(SparkDrift::create(kLifetime, offset, 1.5f * getScale(), brighten));
   }
 }

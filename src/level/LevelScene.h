@@ -186,6 +186,7 @@ class LevelScene : public engine::Layer {
   std::vector<TickEntry> tickList_;
   engine::Node* sparkTrailNode_ = nullptr;  // a child of the layer
   SparkTrail* sparkTrail_ = nullptr;        // held
+  int shownAtomCount_ = -1;                 // what the HUD's counter says, -1 before it was set
   bool ending_ = false;
   bool loaded_ = false;
   ValueSlider* gameSpeedSlider_ = nullptr;

@@ -111,8 +111,14 @@ void LevelScene::loadSettings() {
 int LevelScene::shownAtoms() { return std::min(GameData.LevelAtoms + GameData.PreviousAtoms, kShownAtomsMax); }
 
 void LevelScene::updateDisplayInfo() {
-  if (auto* counter = dynamic_cast<engine::LabelBMFont*>(hudNode(LevelHud::kAtomCounterTag)))
-    counter->setString(CGameData::string_format("%d/3", shownAtoms()));
+  // The text changes only with the count; formatting it every frame cost
+  // more than all the rest of the HUD.
+  const int shown = shownAtoms();
+  if (shown == shownAtomCount_) return;
+  auto* counter = dynamic_cast<engine::LabelBMFont*>(hudNode(LevelHud::kAtomCounterTag));
+  if (!counter) return;
+  counter->setString(CGameData::string_format("%d/3", shown));
+  shownAtomCount_ = shown;
 }
 
 void LevelScene::flashAtomCounter() {

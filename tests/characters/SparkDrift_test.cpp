@@ -93,7 +93,7 @@ TEST_F(SparkDriftTest, TheTrailDrivesEverySparkAsItsOwnDriftWould) {
         p->setPosition(engine::Vec2(100.0f + static_cast<float>(frame), 80));
         p->setScale(scale);
       }
-      trail->add(spark, SparkDrift::create(TrailParticle::kLifetime, offset, 1.5f * scale, brighten));
+      trail->add(spark, SparkDrift::Motion(TrailParticle::kLifetime, offset, 1.5f * scale, brighten));
       twin->runAction(SparkDrift::create(TrailParticle::kLifetime, offset, 1.5f * scale, brighten));
       sparks.push_back(spark);
       twins.push_back(twin);

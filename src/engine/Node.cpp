@@ -72,9 +72,11 @@ void Node::insertChild(Node* child, int zOrder) {
 
 void Node::removeChild(Node* child, bool cleanup) {
   if (!child) return;
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) return;
-  detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+  // From the back: what leaves is mostly what came last (a level's sparks
+  // and path dots, among hundreds of older children).
+  auto it = std::find(children_.rbegin(), children_.rend(), child);
+  if (it == children_.rend()) return;
+  detachChild(child, static_cast<size_t>(children_.rend() - it) - 1, cleanup);
 }
 
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
@@ -129,11 +131,9 @@ void Node::sortChildrenIfNeeded() {
 
 // ---- properties ----
 
-void Node::setPosition(Vec2 position) { position_ = position; }
 void Node::setAnchorPoint(Vec2 anchor) { anchorPoint_ = anchor; }
 void Node::setContentSize(Size size) { contentSize_ = size; }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
 
 Vec2 Node::getAnchorPointInPoints() const {
   return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};

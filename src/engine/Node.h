@@ -58,7 +58,7 @@ class Node : public Ref {
   void setUserObject(Ref* object) { assignRetained(userObject_, object); }
 
   Vec2 getPosition() const { return position_; }
-  virtual void setPosition(Vec2 position);
+  virtual void setPosition(Vec2 position) { position_ = position; }
   void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
   Vec2 getAnchorPoint() const { return anchorPoint_; }
   virtual void setAnchorPoint(Vec2 anchor);
@@ -77,7 +77,7 @@ class Node : public Ref {
   virtual void setScaleY(float s) { scaleY_ = s; }
   // Degrees, clockwise on screen.
   float getRotation() const { return rotation_; }
-  virtual void setRotation(float degrees);
+  virtual void setRotation(float degrees) { rotation_ = degrees; }
   bool isVisible() const { return visible_; }
   virtual void setVisible(bool visible) { visible_ = visible; }
 

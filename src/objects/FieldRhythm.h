@@ -56,10 +56,13 @@ class FieldRhythm : public engine::ActionInterval {
     uint8_t fromOpacity = 0;
     engine::Vec2 fromPosition;
     float fromRotation = 0;  // at the start of the pulse
+    bool plainSprite = false;  // an engine::Sprite and nothing more derived
   };
   using Dot = StaggeredDots<Place>::Dot;
 
   void join(Dot& dot);
+  template <bool kPlainSprite>
+  void showOn(const Dot& dot, double t) const;
   // Moves the dot on by `dt`; false when a switch stopped this action.
   bool advance(Dot& dot, double dt);
   // Takes the look the current segment starts from.

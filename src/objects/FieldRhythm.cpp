@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <typeinfo>
 
 #include "app/GameData.h"
+#include "engine/NodeLook.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
@@ -59,7 +59,7 @@ void FieldRhythm::join(Dot& dot) {
   dot.segment = 0;
   dot.elapsed = 0;
   dot.entered = false;
-  dot.plainSprite = typeid(*dot.sprite) == typeid(engine::Sprite);
+  dot.plainSprite = engine::hasPlainLookSetters(*dot.sprite);
 }
 
 double FieldRhythm::step(double dt) {
@@ -115,58 +115,28 @@ void FieldRhythm::enter(Dot& dot) {
   if (segment == Segment::PulseDown) dot.fromRotation = sprite->getRotation();
 }
 
-namespace {
-
-// The setters of a field dot. The dots are plain sprites, a hundred on a
-// level of fields: theirs are called without the virtual lookup, and
-// anything derived goes through it.
-template <bool kPlainSprite>
-struct DotLook {
-  static void scale(engine::Sprite* sprite, float value) {
-    if constexpr (kPlainSprite) sprite->engine::Sprite::setScale(value); else sprite->setScale(value);
-  }
-  static void opacity(engine::Sprite* sprite, uint8_t value) {
-    if constexpr (kPlainSprite) sprite->engine::Sprite::setOpacity(value); else sprite->setOpacity(value);
-  }
-  static void position(engine::Sprite* sprite, engine::Vec2 value) {
-    if constexpr (kPlainSprite) sprite->engine::Sprite::setPosition(value); else sprite->setPosition(value);
-  }
-  static void rotation(engine::Sprite* sprite, float value) {
-    if constexpr (kPlainSprite) sprite->engine::Sprite::setRotation(value); else sprite->setRotation(value);
-  }
-};
-
-}  // namespace
-
 void FieldRhythm::show(const Dot& dot, double t) const {
-  if (dot.plainSprite) {
-    showOn<true>(dot, t);
-  } else {
-    showOn<false>(dot, t);
-  }
-}
-
-template <bool kPlainSprite>
-void FieldRhythm::showOn(const Dot& dot, double t) const {
-  using Look = DotLook<kPlainSprite>;
+  using Look = engine::NodeLook;
+  // A hundred dots on a level of fields: plain sprites are set directly.
+  const bool direct = dot.plainSprite;
   engine::Sprite* sprite = dot.sprite;
   const float rise = GameData.Scale;
   switch (kCycle[dot.segment].segment) {
     case Segment::PulseDown:
     case Segment::PulseUp: {
       const bool down = kCycle[dot.segment].segment == Segment::PulseDown;
-      Look::scale(sprite, engine::tween::value(dot.fromScale, down ? dot.scale - kPulseShrink : dot.scale, t));
-      Look::opacity(sprite, engine::tween::opacity(dot.fromOpacity, down ? kPulseLow : kPulseHigh, t));
+      Look::scale(sprite, direct, engine::tween::value(dot.fromScale, down ? dot.scale - kPulseShrink : dot.scale, t));
+      Look::opacity(sprite, direct, engine::tween::opacity(dot.fromOpacity, down ? kPulseLow : kPulseHigh, t));
       const engine::Vec2 by(0, down ? rise : -rise);
-      Look::position(sprite, engine::tween::point(dot.fromPosition, dot.fromPosition + by, t));
+      Look::position(sprite, direct, engine::tween::point(dot.fromPosition, dot.fromPosition + by, t));
       // The turn spans the whole pulse, both halves.
       const double half = kCycle[dot.segment].seconds;
       const double pulse = (down ? t * half : half + t * half) / kPulseSeconds;
-      Look::rotation(sprite, engine::tween::turn(dot.fromRotation, dot.spin, down ? pulse : (t >= 1 ? 1.0 : pulse)));
+      Look::rotation(sprite, direct, engine::tween::turn(dot.fromRotation, dot.spin, down ? pulse : (t >= 1 ? 1.0 : pulse)));
       break;
     }
-    case Segment::FadeOut: Look::opacity(sprite, engine::tween::opacity(dot.fromOpacity, 0, t)); break;
-    case Segment::FadeBack: Look::opacity(sprite, engine::tween::opacity(dot.fromOpacity, kPulseHigh, t)); break;
+    case Segment::FadeOut: Look::opacity(sprite, direct, engine::tween::opacity(dot.fromOpacity, 0, t)); break;
+    case Segment::FadeBack: Look::opacity(sprite, direct, engine::tween::opacity(dot.fromOpacity, kPulseHigh, t)); break;
     case Segment::Wait:
     case Segment::SwitchOn:
     case Segment::SwitchOff: break;

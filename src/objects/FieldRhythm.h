@@ -61,8 +61,6 @@ class FieldRhythm : public engine::ActionInterval {
   using Dot = StaggeredDots<Place>::Dot;
 
   void join(Dot& dot);
-  template <bool kPlainSprite>
-  void showOn(const Dot& dot, double t) const;
   // Moves the dot on by `dt`; false when a switch stopped this action.
   bool advance(Dot& dot, double dt);
   // Takes the look the current segment starts from.

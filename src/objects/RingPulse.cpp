@@ -1,8 +1,8 @@
 #include "objects/RingPulse.h"
 
 #include <limits>
-#include <typeinfo>
 
+#include "engine/NodeLook.h"
 #include "engine/Sprite.h"
 #include "engine/Tween.h"
 
@@ -45,7 +45,7 @@ void RingPulse::start(Dot& dot) {
   dot.opacity = dot.sprite->getOpacity();
   dot.dim = static_cast<uint8_t>(dot.opacity > kOpacityDip ? dot.opacity - kOpacityDip : 0);
   dot.scale = dot.sprite->getScale();
-  dot.plainSprite = typeid(*dot.sprite) == typeid(engine::Sprite);
+  dot.plainSprite = engine::hasPlainLookSetters(*dot.sprite);
 }
 
 void RingPulse::show(const Dot& dot, double t) {
@@ -53,13 +53,8 @@ void RingPulse::show(const Dot& dot, double t) {
   const uint8_t opacity = engine::tween::opacity(dot.down ? dot.opacity : dot.dim, dot.down ? dot.dim : dot.opacity, t);
   const float scale = engine::tween::value(dot.down ? dot.scale : low, dot.down ? low : dot.scale, t);
   engine::Sprite* sprite = dot.sprite;
-  if (dot.plainSprite) {
-    // The ring's own dots: the sprite's setters, called without the lookup
-    // (hundreds of dots a frame on a level with many portals).
-    sprite->engine::Sprite::setOpacity(opacity);
-    sprite->engine::Sprite::setScale(scale);
-  } else {
-    sprite->setOpacity(opacity);
-    sprite->setScale(scale);
-  }
+  // The ring's own dots, hundreds a frame on a level with many portals, are
+  // plain sprites: set directly.
+  engine::NodeLook::opacity(sprite, dot.plainSprite, opacity);
+  engine::NodeLook::scale(sprite, dot.plainSprite, scale);
 }

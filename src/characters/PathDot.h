@@ -1,11 +1,12 @@
 #pragma once
-// One glowing dot of the player's trail, pulsing until the orb eats it.
+// One glowing dot of the player's path. The level's path pulse makes it
+// pulse until the orb eats it.
 #include "engine/Factory.h"
 #include "engine/Sprite.h"
 
 class PathDot : public engine::Sprite {
  public:
-  // "star.png", half transparent, pulsing for ever; null without the picture.
+  // "star.png", half transparent, still; null without the picture.
   static PathDot* create();
 
  protected:

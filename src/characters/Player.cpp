@@ -208,6 +208,7 @@ void Player::updatePath(Vec2 q) {
       level->addChild(dot, kZPath);
       pathDots.pushBack(dot);
       dot->setRotation(a * kDegreesPerRadian);
+      level->pathPulse()->add(dot);
     }
     lastPathPoint = position;
   }

@@ -53,6 +53,7 @@ LevelScene::LevelScene() { liveLevels().push_back(this); }
 LevelScene::~LevelScene() {
   engine::NotificationCenter::shared().removeAllObservers(this);
   if (sparkTrail_) sparkTrail_->release();
+  if (pathPulse_) pathPulse_->release();
   releaseSliders();
   if (world) {
     // The sprites may outlive the world (something else may hold them); they
@@ -299,20 +300,25 @@ void LevelScene::reset() {
   replaceWithLevel(CGameData::string_format("Adventures/%d/%d.1", GameData.CurrentWorld, GameData.CurrentLevel));
 }
 
-SparkTrail* LevelScene::sparkTrail() {
-  if (sparkTrail_ && sparkTrail_->isRunning()) return sparkTrail_;
-  if (!sparkTrailNode_) {
-    sparkTrailNode_ = engine::Node::create();
-    addChild(sparkTrailNode_);
+template <typename Driver>
+Driver* LevelScene::runningDriver(Driver*& held) {
+  if (held && held->isRunning()) return held;
+  if (!driversNode_) {
+    driversNode_ = engine::Node::create();
+    addChild(driversNode_);
   }
-  // A trail stopped with the other child actions keeps its sparks where
-  // they are; sparks laid after that drift on a new one.
-  if (sparkTrail_) sparkTrail_->release();
-  sparkTrail_ = SparkTrail::create();
-  sparkTrail_->retain();
-  sparkTrailNode_->runAction(sparkTrail_);
-  return sparkTrail_;
+  // One stopped with the other child actions leaves its dots where they
+  // are; what comes after moves on a new one.
+  if (held) held->release();
+  held = Driver::create();
+  held->retain();
+  driversNode_->runAction(held);
+  return held;
 }
+
+SparkTrail* LevelScene::sparkTrail() { return runningDriver(sparkTrail_); }
+
+PathPulse* LevelScene::pathPulse() { return runningDriver(pathPulse_); }
 
 void LevelScene::stopChildActions() {
   for (engine::Node* child : getChildren()) child->stopAllActions();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/PathPulse.h"
 #include "characters/SparkTrail.h"
 #include "engine/Geometry.h"
 #include "engine/Factory.h"
@@ -64,9 +65,12 @@ class LevelScene : public engine::Layer {
   engine::Color3B wallColour{255, 255, 255};       // tint of walls, set by the `walls` element
   engine::Size winSize;                            // the window size, kept at level start
 
-  // The trail every spark the orb lays drifts on, started on first use and
-  // again after the layer's child actions were stopped. Never null.
+  // The trail every spark the orb lays drifts on, and the pulse of the path
+  // dots it has still to eat. Each runs on a node of the layer, started on
+  // first use and again after the layer's child actions were stopped. Never
+  // null.
   SparkTrail* sparkTrail();
+  PathPulse* pathPulse();
 
   // True once the part is over (completed, changed or restarting): the layer
   // only waits for its scene to be replaced.
@@ -184,8 +188,11 @@ class LevelScene : public engine::Layer {
   void showLevelCompleted();
 
   std::vector<TickEntry> tickList_;
-  engine::Node* sparkTrailNode_ = nullptr;  // a child of the layer
-  SparkTrail* sparkTrail_ = nullptr;        // held
+  template <typename Driver>
+  Driver* runningDriver(Driver*& held);
+  engine::Node* driversNode_ = nullptr;  // a child of the layer
+  SparkTrail* sparkTrail_ = nullptr;     // held
+  PathPulse* pathPulse_ = nullptr;       // held
   int shownAtomCount_ = -1;                 // what the HUD's counter says, -1 before it was set
   bool ending_ = false;
   bool loaded_ = false;

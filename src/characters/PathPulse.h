@@ -1,0 +1,52 @@
+#pragma once
+// The pulse of every path dot the orb has still to eat, stepped by one
+// action: each dot shrinks to 0.6 and swells back to 1.1, a quarter second
+// each way, for ever, from its scale when it was laid.
+//
+// A drawn path is a dot every 13 points, and a pulse of its own (a repeat of
+// two scales) for each was most of the action manager's walk on a level
+// without portals. The values are the ones those scales would set, frame for
+// frame.
+#include <cstddef>
+#include <vector>
+
+#include "engine/ActionInterval.h"
+#include "engine/Node.h"
+
+class PathPulse : public engine::ActionInterval {
+ public:
+  static constexpr double kHalfPeriod = 0.25;
+  static constexpr float kSmallest = 0.6f;
+  static constexpr float kLargest = 1.1f;
+
+  // Autoreleased and empty.
+  static PathPulse* create();
+  ~PathPulse() override;
+
+  // `dot` pulses from its scale of this moment, from the next step on; one
+  // added during a step, from the step after. The pulse holds the dot until
+  // it has left its parent (eaten, or the path cleared).
+  void add(engine::Node* dot);
+  size_t size() const { return dots_.size() + joining_.size(); }
+
+  // Never finishes. Stopped, it leaves the dots as they are.
+  double step(double dt) override;
+  // A new, empty pulse.
+  PathPulse* clone() const override;
+
+ private:
+  PathPulse();
+
+  struct Dot {
+    engine::Node* node;  // held
+    bool growing;        // on the way up to kLargest, else down to kSmallest
+    double elapsed;      // in this half
+    float fromX, fromY;  // the scale this half started from
+  };
+  static void restartHalf(Dot& dot);
+  static void show(const Dot& dot, double t);
+
+  std::vector<Dot> dots_;
+  std::vector<Dot> joining_;  // added during a step
+  bool stepping_ = false;
+};

@@ -235,7 +235,7 @@ void Player::walk() {
     MoveTowardPoint(b2Vec2(next.x / GameData.PtmRatio, next.y / GameData.PtmRatio));
 
     LevelScene* level = LevelScene::of(this);
-    if (TrailParticle* spark = TrailParticle::create()) {
+    if (TrailParticle* spark = TrailParticle::create(level ? level->sparkPicture() : nullptr)) {
       if (level) level->addChild(spark);
       spark->setPosition(getPosition());
       spark->setRotation(static_cast<float>(engine::Random::shared().next() % 360));

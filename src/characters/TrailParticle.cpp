@@ -11,10 +11,14 @@ namespace {
 constexpr float kRadiansPerDegree = 0.0174533f;
 }
 
-TrailParticle* TrailParticle::create() { return engine::createInitialised<TrailParticle>(); }
+const char* const TrailParticle::kPicture = "orbDot.png";
+
+TrailParticle* TrailParticle::create(engine::Texture* picture) {
+  return engine::createInitialised<TrailParticle>(picture);
+}
 
 bool TrailParticle::init() {
-  if (!initWithFile(GameData.getResourcePath("orbDot.png"))) return false;
+  if (!(picture_ ? initWithTexture(picture_) : initWithFile(GameData.getResourcePath(kPicture)))) return false;
   setColor(engine::Color3B(0, 240, 255));
   setOpacity(255);
   return true;

@@ -8,9 +8,11 @@ class TrailParticle : public engine::Sprite {
  public:
   // Seconds the spark takes to swell and fade; it drifts 20 % longer.
   static constexpr double kLifetime = 1.25;
+  static const char* const kPicture;
 
-  // "orbDot.png" in cyan, fully opaque; null without the picture.
-  static TrailParticle* create();
+  // "orbDot.png" in cyan, fully opaque; null without the picture. A spark a
+  // frame: `picture`, when given, is that picture already looked up.
+  static TrailParticle* create(engine::Texture* picture = nullptr);
 
   // Starts the drift, swell and fade with fresh random sizes; the spark
   // removes itself from its parent at the end. Draws two numbers from the
@@ -19,6 +21,9 @@ class TrailParticle : public engine::Sprite {
 
  protected:
   friend struct engine::FactoryAccess;
-  TrailParticle() = default;
+  explicit TrailParticle(engine::Texture* picture) : picture_(picture) {}
   bool init();
+
+ private:
+  engine::Texture* picture_;
 };

@@ -7,6 +7,7 @@
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
 #include "characters/Player.h"
+#include "characters/TrailParticle.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -54,6 +55,7 @@ LevelScene::~LevelScene() {
   engine::NotificationCenter::shared().removeAllObservers(this);
   if (sparkTrail_) sparkTrail_->release();
   if (pathPulse_) pathPulse_->release();
+  if (sparkPicture_) sparkPicture_->release();
   releaseSliders();
   if (world) {
     // The sprites may outlive the world (something else may hold them); they
@@ -319,6 +321,14 @@ Driver* LevelScene::runningDriver(Driver*& held) {
 SparkTrail* LevelScene::sparkTrail() { return runningDriver(sparkTrail_); }
 
 PathPulse* LevelScene::pathPulse() { return runningDriver(pathPulse_); }
+
+engine::Texture* LevelScene::sparkPicture() {
+  if (!sparkPicture_) {
+    sparkPicture_ = engine::TextureCache::shared().addImage(GameData.getResourcePath(TrailParticle::kPicture));
+    if (sparkPicture_) sparkPicture_->retain();
+  }
+  return sparkPicture_;
+}
 
 void LevelScene::stopChildActions() {
   for (engine::Node* child : getChildren()) child->stopAllActions();

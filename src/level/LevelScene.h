@@ -18,6 +18,7 @@
 #include "engine/Geometry.h"
 #include "engine/Factory.h"
 #include "engine/Layer.h"
+#include "engine/Texture.h"
 
 namespace engine {
 class LabelBMFont;
@@ -71,6 +72,9 @@ class LevelScene : public engine::Layer {
   // null.
   SparkTrail* sparkTrail();
   PathPulse* pathPulse();
+  // The sparks' picture, looked up once a level and held while it lives;
+  // null when it cannot be loaded.
+  engine::Texture* sparkPicture();
 
   // True once the part is over (completed, changed or restarting): the layer
   // only waits for its scene to be replaced.
@@ -193,6 +197,7 @@ class LevelScene : public engine::Layer {
   engine::Node* driversNode_ = nullptr;  // a child of the layer
   SparkTrail* sparkTrail_ = nullptr;     // held
   PathPulse* pathPulse_ = nullptr;       // held
+  engine::Texture* sparkPicture_ = nullptr;  // held
   int shownAtomCount_ = -1;                 // what the HUD's counter says, -1 before it was set
   bool ending_ = false;
   bool loaded_ = false;

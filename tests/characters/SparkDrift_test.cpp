@@ -118,6 +118,18 @@ TEST_F(SparkDriftTest, TheTrailDrivesEverySparkAsItsOwnDriftWould) {
   for (TrailParticle* twin : twins) twin->release();
 }
 
+TEST_F(SparkDriftTest, ALevelLooksTheSparkPictureUpOnceAndHoldsIt) {
+  engine::Texture* picture = level->sparkPicture();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(level->sparkPicture(), picture);
+  TrailParticle* fromLevel = TrailParticle::create(picture);
+  TrailParticle* fromFile = TrailParticle::create();
+  ASSERT_TRUE(fromLevel && fromFile);
+  EXPECT_EQ(fromLevel->getTexture(), fromFile->getTexture());
+  EXPECT_EQ(fromLevel->getColor().b, fromFile->getColor().b);
+  EXPECT_EQ(fromLevel->getOpacity(), 255);
+}
+
 TEST_F(SparkDriftTest, SparksLaidAfterTheTrailWasStoppedDriftOnANewOne) {
   SparkTrail* first = level->sparkTrail();
   TrailParticle* still = TrailParticle::create();

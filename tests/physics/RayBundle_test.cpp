@@ -13,18 +13,12 @@
 
 #include "physics/CollisionCategories.h"
 #include "physics/PhysicsTestWorld.h"
+#include "physics/SightStandIns.h"
 
-using physics_test::makeSprite;
 using physics_test::SpritePtr;
+using physics_test::StandInDoor;
 
 namespace {
-
-class StandInDoor : public SpriteEX {
- public:
-  explicit StandInDoor(bool isClosed) : closed(isClosed) { setTag(kTagDoor); }
-  bool blocksSight() const override { return closed; }
-  bool closed;
-};
 
 class RayBundleTest : public ::testing::Test {
  protected:

@@ -8,28 +8,16 @@
 
 #include "physics/CollisionCategories.h"
 #include "physics/PhysicsTestWorld.h"
+#include "physics/SightStandIns.h"
 
 using physics_test::BodyPlan;
 using physics_test::makeSprite;
 using physics_test::SpritePtr;
+using physics_test::StandInDoor;
+using physics_test::StandInField;
 using physics_test::TestWorld;
 
 namespace {
-
-// Stand-ins for the door and the force field: only the state the ray asks about.
-class StandInDoor : public SpriteEX {
- public:
-  explicit StandInDoor(bool isClosed) : closed(isClosed) { setTag(kTagDoor); }
-  bool blocksSight() const override { return closed; }
-  bool closed;
-};
-
-class StandInField : public SpriteEX {
- public:
-  explicit StandInField(bool isActive) : active(isActive) { setTag(kTagForceField); }
-  bool blocksSight() const override { return active; }
-  bool active;
-};
 
 // What stands on the ray between the looking enemy and the player.
 enum class Obstacle {

@@ -1,9 +1,7 @@
 #include "characters/PathPulse.h"
 
-#include <cstddef>
 #include <limits>
 
-#include "engine/ActionMemory.h"
 #include "engine/FiniteTimeAction.h"
 #include "engine/Tween.h"
 
@@ -11,19 +9,13 @@ PathPulse* PathPulse::create() { return engine::autoreleased(new PathPulse()); }
 
 PathPulse::PathPulse() : ActionInterval(std::numeric_limits<double>::infinity(), OwnStep{}) {}
 
-PathPulse::~PathPulse() {
-  for (const Dot& dot : dots_) dot.node->release();
-  for (const Dot& dot : joining_) dot.node->release();
-}
+PathPulse::~PathPulse() = default;
 
 PathPulse* PathPulse::clone() const { return finishClone(new PathPulse()); }
 
 void PathPulse::add(engine::Node* node) {
   if (!node) return;
-  node->retain();
-  Dot dot{node, false, 0, 0, 0};
-  restartHalf(dot);
-  (stepping_ ? joining_ : dots_).push_back(dot);
+  restartHalf(dots_.add(Dot{node, false, 0, 0, 0}));
 }
 
 void PathPulse::restartHalf(Dot& dot) {
@@ -46,40 +38,29 @@ void PathPulse::show(const Dot& dot, double t) {
 
 double PathPulse::step(double dt) {
   elapsed_ += dt;
-  stepping_ = true;
-  size_t kept = 0;
-  const size_t count = dots_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (i + 2 < count) engine::prefetchAction(dots_[i + 2].node);
-    Dot& dot = dots_[i];
+  dots_.walk<1>([dt](Dot& dot) {
     // Eaten or cleared away: its pulse ended with it.
-    if (!dot.node->getParent()) {
-      dot.node->release();
-      continue;
-    }
-    double left = dt;
-    for (;;) {
-      dot.elapsed += left;
-      if (dot.elapsed < kHalfPeriod - engine::kActionTimeTolerance) {
-        // What a finished half left over may be a hair below zero.
-        const double t = dot.elapsed / kHalfPeriod;
-        show(dot, t > 0 ? t : 0.0);
-        break;
-      }
-      // The end of the half exactly; the other starts from there with the rest.
-      show(dot, 1.0);
-      left = dot.elapsed - kHalfPeriod;
-      dot.growing = !dot.growing;
-      restartHalf(dot);
-    }
-    if (kept != i) dots_[kept] = dot;
-    ++kept;
-  }
-  dots_.erase(dots_.begin() + static_cast<std::ptrdiff_t>(kept), dots_.end());
-  stepping_ = false;
-  if (!joining_.empty()) {
-    dots_.insert(dots_.end(), joining_.begin(), joining_.end());
-    joining_.clear();
-  }
+    if (!dot.node->getParent()) return engine::WalkOn::Drop;
+    advance(dot, dt);
+    return engine::WalkOn::Keep;
+  });
   return 0;
+}
+
+void PathPulse::advance(Dot& dot, double dt) {
+  double left = dt;
+  for (;;) {
+    dot.elapsed += left;
+    if (dot.elapsed < kHalfPeriod - engine::kActionTimeTolerance) {
+      // What a finished half left over may be a hair below zero.
+      const double t = dot.elapsed / kHalfPeriod;
+      show(dot, t > 0 ? t : 0.0);
+      return;
+    }
+    // The end of the half exactly; the other starts from there with the rest.
+    show(dot, 1.0);
+    left = dot.elapsed - kHalfPeriod;
+    dot.growing = !dot.growing;
+    restartHalf(dot);
+  }
 }

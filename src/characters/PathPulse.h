@@ -8,9 +8,9 @@
 // without portals. The values are the ones those scales would set, frame for
 // frame.
 #include <cstddef>
-#include <vector>
 
 #include "engine/ActionInterval.h"
+#include "engine/HeldNodes.h"
 #include "engine/Node.h"
 
 class PathPulse : public engine::ActionInterval {
@@ -27,7 +27,7 @@ class PathPulse : public engine::ActionInterval {
   // added during a step, from the step after. The pulse holds the dot until
   // it has left its parent (eaten, or the path cleared).
   void add(engine::Node* dot);
-  size_t size() const { return dots_.size() + joining_.size(); }
+  size_t size() const { return dots_.size(); }
 
   // Never finishes. Stopped, it leaves the dots as they are.
   double step(double dt) override;
@@ -45,8 +45,8 @@ class PathPulse : public engine::ActionInterval {
   };
   static void restartHalf(Dot& dot);
   static void show(const Dot& dot, double t);
+  // Moves one dot on by dt.
+  static void advance(Dot& dot, double dt);
 
-  std::vector<Dot> dots_;
-  std::vector<Dot> joining_;  // added during a step
-  bool stepping_ = false;
+  engine::HeldNodes<Dot, &Dot::node> dots_;
 };

@@ -68,10 +68,8 @@ SparkDrift* SparkDrift::create(double lifetime, engine::Vec2 offset, float endSc
 SparkDrift::SparkDrift(const Motion& motion)
     : ActionInterval(motion.lifetime() * kDriftShare, OwnStep{}), motion_(motion) {}
 
-SparkDrift* SparkDrift::clone() const {
-  return finishClone(
-      new SparkDrift(Motion(motion_.lifetime(), motion_.offset(), motion_.endScale(), motion_.brightenShare())));
-}
+// The copy's start takes its own look and sets its clock to zero.
+SparkDrift* SparkDrift::clone() const { return finishClone(new SparkDrift(motion_)); }
 
 void SparkDrift::onStart() { motion_.start(target_); }
 

@@ -35,9 +35,6 @@ class SparkDrift final : public engine::ActionInterval {
     // How far the clock went past the end of the drift.
     double leftover() const { return elapsed_ - lifetime_ * kDriftShare; }
     double lifetime() const { return lifetime_; }
-    double brightenShare() const { return brightenSeconds_ / lifetime_; }
-    engine::Vec2 offset() const { return offset_; }
-    float endScale() const { return endScale_; }
 
    private:
     double lifetime_;

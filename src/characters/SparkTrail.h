@@ -7,10 +7,10 @@
 // sparks at once. The trail steps the same drifts in one loop; a spark looks
 // the same in every frame and leaves its parent in the same frame.
 #include <cstddef>
-#include <vector>
 
 #include "characters/SparkDrift.h"
 #include "engine/ActionInterval.h"
+#include "engine/HeldNodes.h"
 #include "engine/Node.h"
 
 class SparkTrail : public engine::ActionInterval {
@@ -24,7 +24,7 @@ class SparkTrail : public engine::ActionInterval {
   // after. The trail holds the spark until the drift has ended and it has
   // left its parent.
   void add(engine::Node* spark, const SparkDrift::Motion& drift);
-  size_t size() const { return sparks_.size() + joining_.size(); }
+  size_t size() const { return sparks_.size(); }
 
   // Never finishes. Stopped, it leaves its sparks where they are.
   double step(double dt) override;
@@ -39,7 +39,5 @@ class SparkTrail : public engine::ActionInterval {
     SparkDrift::Motion drift;
   };
 
-  std::vector<Spark> sparks_;
-  std::vector<Spark> joining_;  // added during a step
-  bool stepping_ = false;
+  engine::HeldNodes<Spark, &Spark::node> sparks_;
 };

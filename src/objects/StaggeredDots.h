@@ -3,9 +3,9 @@
 // portal's ring pulse and a force field's rhythm have in common. The list
 // holds every dot it was given for as long as it lives.
 #include <cstddef>
-#include <vector>
 
 #include "engine/FiniteTimeAction.h"
+#include "engine/HeldNodes.h"
 #include "engine/Sprite.h"
 
 template <typename State>
@@ -20,27 +20,20 @@ class StaggeredDots {
   StaggeredDots() = default;
   StaggeredDots(const StaggeredDots&) = delete;
   StaggeredDots& operator=(const StaggeredDots&) = delete;
-  ~StaggeredDots() {
-    for (Dot& dot : dots_) dot.sprite->release();
-    for (Dot& dot : joiningLater_) dot.sprite->release();
-  }
 
   // `sprite` joins once `delay` seconds have passed on the clock; with no
   // delay, in the next frame. Null for no sprite.
   Dot* add(engine::Sprite* sprite, double delay) {
     if (!sprite) return nullptr;
-    sprite->retain();
-    // Added during a walk, a dot waits outside the list being walked.
-    Dot& dot = (walking_ ? joiningLater_ : dots_).emplace_back();
+    Dot dot;
     dot.sprite = sprite;
     dot.joinsAt = clock_ + (delay > 0 ? delay : 0);
-    return &dot;
+    return &dots_.add(dot);
   }
 
   // Gives `other` the same dots with the delays they have left.
   void copyInto(StaggeredDots& other) const {
-    for (const Dot& dot : dots_) other.add(dot.sprite, dot.joinsAt - clock_);
-    for (const Dot& dot : joiningLater_) other.add(dot.sprite, dot.joinsAt - clock_);
+    dots_.forEach([&](const Dot& dot) { other.add(dot.sprite, dot.joinsAt - clock_); });
   }
 
   // Moves the clock on by dt and walks the dots in order: `joining(dot)` in
@@ -52,26 +45,21 @@ class StaggeredDots {
   template <typename Joining, typename Moving>
   void advance(double dt, Joining joining, Moving moving) {
     clock_ += dt;
-    walking_ = true;
-    for (Dot& dot : dots_) {
+    dots_.walk([&](Dot& dot) {
+      bool goOn = true;
       if (dot.joined) {
-        if (!moving(dot)) break;
+        goOn = moving(dot);
       } else if (clock_ >= dot.joinsAt - engine::kActionTimeTolerance) {
         dot.joined = true;
-        if (!joining(dot)) break;
+        goOn = joining(dot);
       }
-    }
-    walking_ = false;
-    if (joiningLater_.empty()) return;
-    dots_.insert(dots_.end(), joiningLater_.begin(), joiningLater_.end());
-    joiningLater_.clear();
+      return goOn ? engine::WalkOn::Keep : engine::WalkOn::Stop;
+    });
   }
 
-  size_t size() const { return dots_.size() + joiningLater_.size(); }
+  size_t size() const { return dots_.size(); }
 
  private:
-  std::vector<Dot> dots_;
-  std::vector<Dot> joiningLater_;
-  bool walking_ = false;
+  engine::HeldNodes<Dot, &Dot::sprite> dots_;
   double clock_ = 0;
 };

@@ -351,8 +351,10 @@ void Player::OnEndContact(SpriteEX* other, int) {
     engine::Node* glow = portal ? portal->glow : nullptr;
     auto* ready = engine::CallFunc::create([this] { resetTeleporting(); });
     if (glow) {
+      // Swells by the 0.8 to 1.0 step of the pulse and settles back on its own size.
+      const float rest = portal->glowRestScale;
       glow->runAction(engine::Sequence::create(
-          {engine::ScaleTo::create(0.1, 1.0f), engine::ScaleTo::create(0.1, 0.8f), ready}));
+          {engine::ScaleTo::create(0.1, rest / 0.8f), engine::ScaleTo::create(0.1, rest), ready}));
     } else {
       resetTeleporting();
     }

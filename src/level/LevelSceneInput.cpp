@@ -2,6 +2,7 @@
 // to the pause menu's sliders while a menu is open.
 #include "characters/Player.h"
 #include "engine/Touch.h"
+#include "level/LevelHud.h"
 #include "level/LevelScene.h"
 
 engine::Vec2 LevelScene::touchPoint(const engine::TouchSet& touches) const {
@@ -56,6 +57,10 @@ void LevelScene::touchesEnded(const engine::TouchSet& touches) {
 void LevelScene::touchesCancelled(const engine::TouchSet& touches) { (void)touches; }
 
 void LevelScene::offerToSliders(engine::Vec2 point) {
+  // Only the pause menu shows the sliders: in the power-up menu a tap between
+  // two power-ups would silently change and store a setting.
+  engine::Node* pauseMenu = hudNode(LevelHud::kPauseMenuTag);
+  if (!pauseMenu || !pauseMenu->isVisible()) return;
   updateSlider(point);
   updateMusicSlider(point);
   updateSoundFXSlider(point);

@@ -1,5 +1,6 @@
 // The pause menu's three settings sliders.
 #include "app/GameData.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "level/LevelScene.h"
 #include "level/ValueSlider.h"
@@ -11,6 +12,14 @@ void LevelScene::addSlider(ValueSlider*& slot, int kind) {
       static_cast<ValueSlider::Kind>(kind), engine::Director::shared().getWinSize(), GameData.Scale);
   ValueSlider* slider = ValueSlider::create(scene, layout);
   if (!slider) return;
+  if (layout.kind == ValueSlider::Kind::MusicVolume) {
+    // Music switched on inside a level plays the level's own track.
+    slider->onSwitchedOn = [](ValueSlider::Kind) {
+      engine::AudioEngine& audio = engine::AudioEngine::shared();
+      audio.setBackgroundMusicVolume(GameData.MusicVolume);
+      audio.playBackgroundMusic(GameData.LevelMusic, true);
+    };
+  }
   for (int tag : {layout.nameTag, layout.valueTag, layout.glowTag, layout.railTag, layout.thumbTag}) {
     if (engine::Node* node = scene->getChildByTag(tag)) node->setVisible(false);
   }

@@ -21,7 +21,8 @@
 namespace {
 
 constexpr int kStarZ = -2;
-constexpr int kHandZ = 9999;
+// Above the level's objects, below a menu's dimming overlay.
+constexpr int kHandZ = LevelScene::kOverlayTag - 1;
 constexpr int kStarMaxOpacity = 75;
 // A level has three atoms (see the result save).
 constexpr int kShownAtomsMax = 3;
@@ -93,6 +94,9 @@ void LevelScene::loadSettings() {
   engine::AudioEngine& audio = engine::AudioEngine::shared();
   if (!GameData.MusicOn) {
     audio.setBackgroundMusicVolume(0.0f);
+    // The menu's track, muted, must not carry on into the level: the music
+    // slider would make it audible here.
+    audio.stopBackgroundMusic();
   } else {
     audio.setBackgroundMusicVolume(GameData.MusicVolume);
     audio.playBackgroundMusic(GameData.LevelMusic, true);

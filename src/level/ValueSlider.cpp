@@ -1,5 +1,7 @@
 #include "level/ValueSlider.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/GameData.h"
@@ -112,12 +114,10 @@ bool ValueSlider::init() {
   const Layout& layout = layout_;
   value_ = currentValue();
 
-  std::string startText;
-  if (layout.kind == Kind::GameSpeed) {
-    startText = GameData.Database ? GameData.Database->GetVar("game_speed", "1.0") : std::string("1.0");
-  } else {
-    startText = CGameData::string_format("%d", static_cast<int>(value_));
-  }
+  // From the value the thumb shows: after a reset the store's text is gone
+  // while the game state keeps its speed.
+  const std::string startText = layout.kind == Kind::GameSpeed ? CGameData::string_format("%.1f", value_)
+                                                                : volumeText(value_ / 10);
 
   engine::LabelBMFont* name = engine::LabelBMFont::create(layout.name, layout.fontPath);
   engine::LabelBMFont* valueText = engine::LabelBMFont::create(startText, layout.fontPath);
@@ -176,6 +176,19 @@ float ValueSlider::storedGameSpeed(float value) {
   return std::strtof(CGameData::string_format("%.1f", value).c_str(), nullptr);
 }
 
+float ValueSlider::storedVolume(float value) {
+  // The store keeps a volume as "%f" text; the game state keeps what the next
+  // launch reads back, so the label cannot change across a restart.
+  return std::strtof(CGameData::string_format("%f", value / 10).c_str(), nullptr);
+}
+
+std::string ValueSlider::volumeText(float volume) {
+  // Whole steps of the 0..10 scale, counted in the store's millionths so a
+  // volume of 0.7 (a float a hair below it) still shows 7.
+  const long millionths = std::lround(static_cast<double>(volume) * 1e6);
+  return CGameData::string_format("%ld", std::max(0L, millionths) / 100000);
+}
+
 bool ValueSlider::offer(engine::Vec2 point) {
   const engine::Rect track = trackArea();
   if (!track.containsPoint(point)) return false;
@@ -192,8 +205,8 @@ void ValueSlider::apply(float value) {
       valueLabel_->setString(CGameData::string_format("%.1f", value));
       break;
     case Kind::MusicVolume:
-      valueLabel_->setString(CGameData::string_format("%d", static_cast<int>(value)));
-      GameData.MusicVolume = value / 10;
+      GameData.MusicVolume = storedVolume(value);
+      valueLabel_->setString(volumeText(GameData.MusicVolume));
       if (!GameData.get_MusicOn()) {
         GameData.put_MusicOn(true);
         if (onSwitchedOn) onSwitchedOn(layout_.kind);
@@ -201,8 +214,8 @@ void ValueSlider::apply(float value) {
       engine::AudioEngine::shared().setBackgroundMusicVolume(GameData.MusicVolume);
       break;
     case Kind::SoundVolume:
-      valueLabel_->setString(CGameData::string_format("%d", static_cast<int>(value)));
-      GameData.SoundFXVolume = value / 10;
+      GameData.SoundFXVolume = storedVolume(value);
+      valueLabel_->setString(volumeText(GameData.SoundFXVolume));
       if (!GameData.get_SoundOn()) {
         GameData.put_SoundOn(true);
         if (onSwitchedOn) onSwitchedOn(layout_.kind);

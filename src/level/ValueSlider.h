@@ -69,6 +69,11 @@ class ValueSlider : public engine::Ref {
   // The game speed as the game state keeps it: the value rounded to one
   // decimal through its "%.1f" text.
   static float storedGameSpeed(float value);
+  // A volume slider's value (0..10) as the game state keeps the volume
+  // (0..1): what the store's "%f" text reads back as.
+  static float storedVolume(float value);
+  // The label of a volume (0..1): its whole steps of the 0..10 scale.
+  static std::string volumeText(float volume);
 
   // Writes all three settings to the store ("game_speed" as "%.1f" text, the
   // volumes as numbers).

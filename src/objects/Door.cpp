@@ -90,15 +90,21 @@ void Door::add(float x, float y, float angle, int id) {
 
   engine::Node* level = getParent();
   const engine::Vec2 at(x * s, y * s);
+  // The body turns counter-clockwise by `angle` and the level turns the door
+  // sprite by its negative (node rotations run clockwise); the glow, flash
+  // and slider must turn the same way, or any angle but 0 and 90 would draw
+  // the mirror of the real barrier.
+  levelAngle_ = angle;
+  const float drawnRotation = -angle;
   if (flashGlow) {
     flashGlow->setPosition(at);
-    flashGlow->setRotation(angle);
+    flashGlow->setRotation(drawnRotation);
     flashGlow->setOpacity(0);
     if (level) level->addChild(flashGlow, kZFlashGlow);
   }
   if (glow) {
     glow->setPosition(at);
-    glow->setRotation(angle);
+    glow->setRotation(drawnRotation);
     if (level) level->addChild(glow, kZGlow);
   }
 
@@ -130,7 +136,7 @@ void Door::add(float x, float y, float angle, int id) {
     } else {
       slider->setPosition(at.x, at.y - 0.15f * h);
     }
-    slider->setRotation(angle);
+    slider->setRotation(drawnRotation);
     if (level) level->addChild(slider, kZSlider);
   }
   startActions();
@@ -148,7 +154,7 @@ void Door::startActions() {
   if (!glow || !slider) return;
   const float h = getContentSize().height * getScaleY();
   const float d = 0.35f * h;
-  const engine::Vec2 offset = glow->getRotation() == 90.0f ? engine::Vec2(d, 0) : engine::Vec2(0, d);
+  const engine::Vec2 offset = levelAngle_ == 90.0f ? engine::Vec2(d, 0) : engine::Vec2(0, d);
   glow->runAction(engine::RepeatForever::create(engine::Spawn::create(
       {engine::Sequence::create({engine::ScaleTo::create(0.5, 1.0f, 1.05f), engine::ScaleTo::create(0.5, 1.0f, 1.1f)}),
        engine::Sequence::create({engine::FadeTo::create(0.5, 100), engine::FadeTo::create(0.5, 140)})})));

@@ -82,5 +82,7 @@ class Door : public SpriteEX {
   void leave(Player* player);
 
   bool exitStarted_ = false;
+  // The level file's angle (degrees, counter-clockwise like the body).
+  float levelAngle_ = 0;
   DeferredMask mask_;
 };

@@ -64,7 +64,8 @@ void Key::add(int x, int y, const std::string& picturePath, int id, int kind, in
   if (keyGlow) {
     keyGlow->retain();
     keyGlow->setPosition(static_cast<float>(x) * s, static_cast<float>(y) * s);
-    keyGlow->setRotation(static_cast<float>(angle));
+    // Turned as the level turns the key sprite from its counter-clockwise body.
+    keyGlow->setRotation(-static_cast<float>(angle));
     if (getParent()) getParent()->addChild(keyGlow, kZKeyGlow);
     startKeyActions();
   }

@@ -40,6 +40,7 @@ Portal::~Portal() {
 bool Portal::init() {
   if (!initWithFile(GameData.getResourcePath(pictureName_))) return false;
   glow = this;
+  glowRestScale = getScale();
   return true;
 }
 

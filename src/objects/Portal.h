@@ -45,6 +45,9 @@ class Portal : public SpriteEX {
   // What glows when the player leaves the exit portal: the portal sprite
   // itself (its ring is its children).
   engine::Sprite* glow = nullptr;
+  // The glow's own scale, which every pulse returns to: the two portals of a
+  // pair keep one size however often the player goes through.
+  float glowRestScale = 1.0f;
 
  protected:
   friend struct engine::FactoryAccess;

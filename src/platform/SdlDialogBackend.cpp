@@ -61,9 +61,11 @@ void SdlDialogBackend::showConfirmDialog(const engine::ConfirmRequest& request) 
   engine::log("dialog: confirmation \"%s\": %s", request.title.c_str(), request.message.c_str());
   std::shared_ptr<Shared> shared = shared_;
   auto run = [shared, request] {
+    // The question may be destructive (the reset): Return, like Escape,
+    // answers No; Yes takes a deliberate click.
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNoButton, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYesButton, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kNoButton, "No"},
+        {0, kYesButton, "Yes"},
     };
     // No parent: the window belongs to the engine's thread.
     const SDL_MessageBoxData data = {SDL_MESSAGEBOX_WARNING, nullptr, request.title.c_str(),

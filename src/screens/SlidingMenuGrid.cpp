@@ -216,7 +216,13 @@ void SlidingMenuGrid::touchesEnded(const engine::TouchSet& touches) {
   if (moving) {
     moving = false;
     const bool swipe = pageCount > 1 && std::fabs(moveDelta) > swipeDeadZone;
-    if (swipe) {
+    if (swipe && selectedItem) {
+      // Still selected, the drag stayed under the drag distance: a wobbly tap.
+      // The press fires and the page stays, or a screen that keeps the page
+      // would come back on one the player never saw.
+      trackingTouch = false;
+      releaseSelected(true);
+    } else if (swipe) {
       const bool forward = moveDelta > 0;
       // On a vertical grid an upward drag goes on; on a horizontal one a drag
       // to the left does.
@@ -226,11 +232,7 @@ void SlidingMenuGrid::touchesEnded(const engine::TouchSet& touches) {
       } else if (currentPage > 0) {
         --currentPage;
       }
-      trackingTouch = false;
-      if (selectedItem)
-        releaseSelected(true);
-      else
-        moveToCurrentPage(true);
+      moveToCurrentPage(true);
     } else if (selectedItem) {
       trackingTouch = false;
       releaseSelected(true);

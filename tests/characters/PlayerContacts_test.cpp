@@ -3,6 +3,8 @@
 // mask, portals, the dying orb and the orb that a door is pulling in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "characters/PathEndMarker.h"
 #include "characters/Player.h"
 #include "characters/PlayerTestLevel.h"
@@ -344,6 +346,59 @@ TEST_F(PlayerContactTest, ALeavingPlayerStopsAndTakesNoHarm) {
   EXPECT_TRUE(player->OnPreContact(sprite(kTagEnemy, Vec2(130, 160))));
   EXPECT_TRUE(player->OnPreContact(sprite(kTagForceField, Vec2(130, 160))));
   EXPECT_EQ(player->state, Character::kStateAlive);
+}
+
+// Leaving the exit portal makes it glow once (swelling by a quarter); after
+// any number of teleports both portals of a pair are still of one size.
+TEST_F(PlayerContactTest, LeavingTheExitPortalGlowsAndKeepsThePairOfOneSize) {
+  addPlayer(60, 160);
+  Portal* entry = nullptr;
+  Portal* exit = nullptr;
+  addPortalPair(entry, exit);
+  ASSERT_NE(entry, nullptr);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    Portal* left = round % 2 ? exit : entry;
+    player->canTeleport = false;
+    player->OnEndContact(left, 0);
+    stepActions(6);  // 0.1 s: the peak
+    EXPECT_NEAR(left->getScale(), 1.25f, 1e-3f);
+    stepActions(6);
+    EXPECT_TRUE(player->canTeleport);
+    stepActions(30);
+    EXPECT_FLOAT_EQ(left->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(entry->getScale(), exit->getScale());
+  }
+}
+
+// A teleport in the middle of a drag: the trail is dropped, the marker lands
+// on the exit with the orb, and the finger still moving drags neither back.
+TEST_F(PlayerContactTest, ATeleportDuringADragLeavesTheMarkerOnTheExit) {
+  addPlayer(60, 160);
+  Portal* entry = nullptr;
+  Portal* exit = nullptr;
+  addPortalPair(entry, exit);
+  ASSERT_NE(entry, nullptr);
+  player->touchesBegan(player->getPosition());  // on the orb: a drawn path
+  float fingerX = 60;
+  for (int i = 0; i < 120 && !player->teleporting; ++i) {
+    fingerX = std::min(fingerX + 4, 220.0f);
+    player->touchesMoved(Vec2(fingerX, 160));
+    frames(1);
+  }
+  ASSERT_TRUE(player->teleporting) << "the drawn path never reached the portal";
+  for (int i = 0; i < 40; ++i) {
+    fingerX = std::min(fingerX + 4, 260.0f);
+    player->touchesMoved(Vec2(fingerX, 160));
+    frames(1);
+  }
+  EXPECT_FALSE(player->teleporting);
+  EXPECT_TRUE(player->pathDots.empty());
+  EXPECT_EQ(player->pathStart.x, Player::kNoPath);
+  EXPECT_NEAR(player->pathEndMarker->GetPosition().x, exit->GetPosition().x, 1e-3);
+  EXPECT_NEAR(player->pathEndMarker->GetPosition().y, exit->GetPosition().y, 1e-3);
+  EXPECT_NEAR(player->GetPosition().x, exit->GetPosition().x, 0.2);
+  EXPECT_NEAR(player->GetPosition().y, exit->GetPosition().y, 0.2);
 }
 
 }  // namespace

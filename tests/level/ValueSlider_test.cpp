@@ -72,8 +72,50 @@ TEST_F(ValueSliderTest, NodesCarryTheirTagsAndTheThumbShowsTheCurrentValue) {
   EXPECT_FLOAT_EQ(slider->glow()->getScaleX(), 2.5f);
   EXPECT_NEAR(slider->thumb()->getPosition().x, track.midX(), 1e-3f);
   EXPECT_EQ(slider->thumb()->getPosition().y, slider->glow()->getPosition().y);
-  // The speed's text starts as stored.
-  EXPECT_EQ(slider->valueLabel()->getString(), GameData.Database->GetVar("game_speed", "1.0"));
+}
+
+// After a reset the store is empty while the game state keeps its values: the
+// labels follow the values the thumbs show. A volume's label must also read
+// the same after a restart, when the volume comes back from the store's text.
+TEST_F(ValueSliderTest, LabelsAgreeWithTheThumbAndWithTheStoreAfterARestart) {
+  GameData.GameSpeed = 1.9f;
+  GameData.Database->SetVar("game_speed", "1.0");
+  EXPECT_EQ(make(Kind::GameSpeed)->valueLabel()->getString(), "1.9");
+
+  struct Case {
+    float fraction;  // of the track
+    const char* label;
+  };
+  // 0.49999985: a thumb a hair left of 5, which the store's "%f" writes as 0.500000.
+  const Case cases[] = {{0.49999985f, "5"}, {0.49999f, "4"}, {0.734f, "7"}, {0.7f, "7"}, {0.0999999f, "1"},
+                        {0.0f, "0"},       {0.96f, "10"}};
+  for (Kind kind : {Kind::MusicVolume, Kind::SoundVolume}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.fraction);
+      ValueSlider* slider = make(kind);
+      slider->offer(at(slider, c.fraction));
+      EXPECT_EQ(slider->valueLabel()->getString(), c.label);
+      ValueSlider::saveSettings();
+      // The next launch reads the volumes back from the store.
+      GameData.MusicVolume = GameData.Database->GetVarAsFloat("music_volume", -1);
+      GameData.SoundFXVolume = GameData.Database->GetVarAsFloat("soundfx_volume", -1);
+      EXPECT_EQ(make(kind)->valueLabel()->getString(), c.label);
+    }
+  }
+
+  // As played: the settings screen's sound slider dragged to x = 400 in a 960 x 640 window.
+  ValueSlider* sound =
+      ValueSlider::create(scene(), ValueSlider::settingsLayout(Kind::SoundVolume, engine::Size(960, 640), 2.0f));
+  ASSERT_NE(sound, nullptr);
+  ASSERT_TRUE(sound->offer(engine::Vec2(400, sound->trackArea().midY())));
+  const std::string shown = sound->valueLabel()->getString();
+  EXPECT_EQ(shown, "5");  // a hair under 5 on the track, which the store keeps as 0.500000
+  ValueSlider::saveSettings();
+  GameData.SoundFXVolume = GameData.Database->GetVarAsFloat("soundfx_volume", -1);
+  EXPECT_EQ(ValueSlider::create(scene(), ValueSlider::settingsLayout(Kind::SoundVolume, engine::Size(960, 640), 2.0f))
+                ->valueLabel()
+                ->getString(),
+            shown);
 }
 
 TEST_F(ValueSliderTest, SpeedTrackEndsAndOutsidePoints) {

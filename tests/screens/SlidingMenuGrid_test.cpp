@@ -108,7 +108,9 @@ TEST_F(SlidingMenuGridTest, TouchesTurnIntoPressesAndPageChanges) {
   } cases[] = {
       {"tap", 1, 0, 2, 0, {}, {3}, 0, false},
       {"tap with a small drag", 1, 0, 2, 6, {}, {3}, 0, true},
-      {"drag past the dead zone, under the drag distance", 2, 1, 0, 15, {}, {16}, 0, true},
+      // A wobbly tap on a tablet: the press fires and the page stays.
+      {"drag past the dead zone, under the drag distance", 2, 1, 0, 15, {}, {16}, 1, true},
+      {"wobble to the left under the drag distance", 2, 0, 0, -15, {}, {1}, 0, true},
       {"drag left from the first page", 1, 0, -1, -60, {}, {}, 1, false},
       {"drag right from the second page", 1, 1, -1, 60, {}, {}, 0, false},
       {"drag left on the last page snaps back", 1, 1, -1, -60, {}, {}, 1, false},

@@ -177,9 +177,11 @@ TEST_F(EnemyMovement, AChaseEndsAfter125FramesUnseenUnlessFrozen) {
     enemy->trailAnchor = enemy->getPosition();
     enemy->ticksUnseen = c.ticksUnseen;
     enemy->frozen = c.frozen;
+    enemy->body->SetAngularVelocity(2.0f);  // turned by a wall during the chase
     frames(1);  // counts one more frame, then moves
     EXPECT_EQ(enemy->alerted, c.stillAlerted) << c.ticksUnseen << " frames unseen, frozen " << c.frozen;
     if (!c.stillAlerted) {
+      EXPECT_EQ(enemy->body->GetAngularVelocity(), 0.0f) << "a body left spinning keeps spinning";
       for (RingSpin* ring : enemy->orb->coreAtom->ringSpins) EXPECT_EQ(ring->getSpeed(), 1.0);
       EXPECT_EQ(enemy->orb->directionEye->getColor(), engine::Color3B(180, 0, 0));
     }

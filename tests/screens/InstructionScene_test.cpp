@@ -85,6 +85,45 @@ TEST_F(InstructionSceneTest, EnemyPageShowsFiveSamplesWithoutEyes) {
   }
 }
 
+// Every page's texts, where they begin and the line they are centred on.
+TEST_F(InstructionSceneTest, EachPageShowsItsTextsInPlace) {
+  struct Line {
+    const char* text;
+    Vec2 at;
+  };
+  const std::vector<std::vector<Line>> pages = {
+      {{"Game Modes:", {50, 300}},
+       {"Easy - Enemies move slower\nCollecting atoms gives a temporary\nshield which can destroy enemies", {50, 260}},
+       {"Normal - Enemies move a little faster\nCollecting atoms gives a temporary\nshield that slows enemies",
+        {50, 180}},
+       {"Hard - Enemies move even faster\nCollecting atoms gives no shield!", {50, 110}}},
+      {{"Enemy Orb Types:", {50, 300}},
+       {"- Chases", {90, 260}},
+       {"- Chases faster", {90, 220}},
+       {"- Shoots disc", {90, 180}},
+       {"- Fires shockwave when near", {90, 140}},
+       {"- Chases slower/freeze disc", {90, 100}}},
+      {{"Movement:", {50, 300}},
+       {"Touch away from orb to go\nthat direction", {50, 260}},
+       {"Touch orb and drag path", {50, 170}},
+       {"Extend path by dragging endpoint", {50, 150}}},
+  };
+  InstructionScene* screen = showInstructions();
+  for (size_t page = 0; page < pages.size(); ++page) {
+    SCOPED_TRACE(page + 1);
+    if (page > 0) tap(screen->getNextItem());
+    std::vector<const engine::LabelBMFont*> labels;
+    for (engine::Node* child : screen->pageLayer()->getChildren())
+      if (auto* label = dynamic_cast<engine::LabelBMFont*>(child)) labels.push_back(label);
+    ASSERT_EQ(labels.size(), pages[page].size());
+    for (size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_EQ(labels[i]->getString(), pages[page][i].text);
+      EXPECT_EQ(labels[i]->getPosition(), pages[page][i].at) << labels[i]->getString();
+      EXPECT_EQ(labels[i]->getAnchorPoint(), Vec2(0, 0.5f)) << labels[i]->getString();
+    }
+  }
+}
+
 TEST_F(InstructionSceneTest, DemonstrationsRepeatAndStartAfreshOnReturn) {
   InstructionScene* screen = showInstructions();
   tap(screen->getNextItem());

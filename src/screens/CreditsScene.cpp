@@ -19,6 +19,10 @@
 
 namespace {
 
+// Where the last entry's centre stops above the window's bottom edge, in
+// design points, once the list is pulled up to its end.
+constexpr float kListEndMargin = 35;
+
 const char* const kEntryNames[CreditsScene::kEntryCount] = {
     "Halcyra, by the Halcyra team",
     "Made with the Halcyra 2D engine",
@@ -121,7 +125,13 @@ void CreditsScene::loadCredits() {
   grid = SlidingMenuGrid::menuWithArray(0, entries, 1, static_cast<int>(entries.size()),
                                         engine::Vec2(60 * s, win.height - 108 * s), engine::Vec2(220 * s, 70 * s),
                                         true, 1.0f);
-  if (grid) addChild(grid, 0);
+  if (!grid) return;
+  // Pulled up to its end, the list shows its last entry whole (its address
+  // line, 15 points under the entry's centre, 20 points above the bottom)
+  // and no further: the default end would slide the first entry under the
+  // title.
+  grid->setFreeScrollEnd(grid->getPageExtent() + kListEndMargin * s);
+  addChild(grid, 0);
 }
 
 void CreditsScene::onCredits(engine::Ref* sender) {

@@ -270,10 +270,15 @@ void SlidingMenuGrid::releaseSelected(bool fire) {
   item->release();
 }
 
+float SlidingMenuGrid::freeScrollEnd() const {
+  const float end = freeScrollEnd_ ? *freeScrollEnd_ : (windowSize().height - menuOrigin.y) / 2 + pageExtent;
+  return std::max(end, menuOrigin.y);
+}
+
 void SlidingMenuGrid::freeScrollSettle() {
   const float y = getPosition().y;
   const float top = menuOrigin.y;
-  const float bottom = (windowSize().height - menuOrigin.y) / 2 + pageExtent;
+  const float bottom = freeScrollEnd();
   if (y < top) {
     moveToCurrentPage(true);
     return;

@@ -7,6 +7,7 @@
 // A vertical grid with a single page (the credits) scrolls freely instead of
 // paging and settles or flings when the finger lets go.
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,12 @@ class SlidingMenuGrid : public engine::Layer {
   bool isTrackingTouch() const { return trackingTouch; }
   int getTrackedTouchId() const { return trackedTouchId; }
   float getPageExtent() const { return pageExtent; }
+  // A single-page vertical grid scrolls freely between its top (the origin)
+  // and its end, by default (H − origin.y) / 2 + the page extent. A list
+  // that knows how tall its buttons are may set its own end: where its last
+  // button is fully shown. The end is never short of the top.
+  void setFreeScrollEnd(float y) { freeScrollEnd_ = y; }
+  float freeScrollEnd() const;
 
   void touchesBegan(const engine::TouchSet& touches) override;
   void touchesMoved(const engine::TouchSet& touches) override;
@@ -112,6 +119,7 @@ class SlidingMenuGrid : public engine::Layer {
   float pageWidthMode = 1;
   float swipeDeadZone = kDefaultSwipeDeadZone;
   float pageExtent = 0;
+  std::optional<float> freeScrollEnd_;
   bool trackingTouch = false;
   int trackedTouchId = -1;
   engine::Vec2 touchOrigin;

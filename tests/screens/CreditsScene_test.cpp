@@ -84,6 +84,26 @@ TEST_F(CreditsSceneTest, ListScrollsAndSettlesWithinItsLimits) {
   up({300, 100});
   finishFade();
   EXPECT_EQ(grid->getPosition(), engine::Vec2(60, 212));
+
+  // Pulled up past its end, it settles with the last entry's lines whole on
+  // screen and the first entry's still below the title's band.
+  down({300, 40});
+  for (float y = 60; y <= 300; y += 20) move({300, y});
+  up({300, 300});
+  finishFade();
+  const float bandBottom = 0.85f * 320;
+  const std::vector<engine::MenuItem*> list = entries(credits);
+  // An entry's lines are its last three children (name, address, blank line).
+  auto lineBox = [](engine::MenuItem* entry, size_t line) {
+    const std::vector<engine::Node*>& children = entry->getChildren();
+    const engine::Node* label = children[children.size() - 3 + line];
+    const engine::Vec2 centre = entry->convertToWorldSpace(label->getPosition());
+    const float half = label->getContentSize().height / 2;
+    return std::pair<float, float>(centre.y - half, centre.y + half);
+  };
+  EXPECT_GT(grid->getPosition().y, 212.0f) << "the list did scroll";
+  EXPECT_LE(lineBox(list.front(), 0).second, bandBottom) << "the first entry's name under the title";
+  EXPECT_GE(lineBox(list.back(), 1).first, 0.0f) << "the last entry's address cut at the bottom";
 }
 
 TEST_F(CreditsSceneTest, MusicIsKeptAndBackLeadsToTheZoneMenu) {

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr const char* kDotPicture = "orbDot.png";
+// The field's own dot, bolder than the soft orb dot: a live field must stand
+// out over every nebula.
+constexpr const char* kFieldDotPicture = "fieldDot.png";
 constexpr float kRadiansPerDegree = 0.0174533f;
 constexpr int kBuzzActionTag = 0x0F22;
 // Far outside any level: a stop there and back makes overlapping bodies
@@ -75,7 +78,7 @@ void ForceField::startActions(float startDelay) {
   rhythm_->retain();  // kept past a stop of the field's actions, for FadeDot
   runAction(rhythm_);
   for (int i = 1; i <= kDotCount; ++i) {
-    engine::Sprite* dot = engine::Sprite::create(GameData.getResourcePath(kDotPicture));
+    engine::Sprite* dot = engine::Sprite::create(GameData.getResourcePath(kFieldDotPicture));
     if (!dot) break;
     dot->setAnchorPoint(engine::Vec2(0.5f, 0.47f));
     dot->setOpacity(0);

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "objects/ForceField.h"
 #include "objects/ObjectsTestLevel.h"
 #include "objects/Portal.h"
@@ -116,6 +118,15 @@ TEST_F(PortalFieldTest, FieldLookAndSolidBody) {
   EXPECT_FLOAT_EQ(field->endDot2->getPosition().x, 64.0f);
   EXPECT_FLOAT_EQ(field->endDot1->getScale(), 1.5f);
   EXPECT_EQ(field->getChildrenCount(), 2u + ForceField::kDotCount);
+  // The line of the barrier is drawn with the field's own bold dot.
+  size_t fieldDots = 0;
+  for (engine::Node* child : field->getChildren()) {
+    auto* dot = dynamic_cast<engine::Sprite*>(child);
+    if (!dot || dot == field->endDot1 || dot == field->endDot2) continue;
+    const std::string& key = dot->getTexture()->getKey();
+    if (key.size() >= 12 && key.compare(key.size() - 12, 12, "fieldDot.png") == 0) ++fieldDots;
+  }
+  EXPECT_EQ(fieldDots, static_cast<size_t>(ForceField::kDotCount));
 }
 
 // The times (s) at which a field switched, sampled every frame for `seconds`.

@@ -50,6 +50,44 @@ TEST(Pictures, NoPictureIsBlank) {
     }
 }
 
+// A live force field is a line of its dots two points apart and must be the
+// easiest thing in a level to see: across its middle a field dot has a bright
+// core at least a quarter of its width (the soft orb dot's is a point) and a
+// strong glow over at least two thirds of it, in every picture size.
+TEST(Pictures, FieldDotsAreBoldEnoughToReadAsABarrier) {
+  for (const PictureDirectory& dir : pictureDirectories()) {
+    SCOPED_TRACE(dir.name);
+    Image img = loadPng(resourcesDir() / dir.name / "fieldDot.png");
+    ASSERT_TRUE(img.ok) << img.error;
+    int core = 0, glow = 0;
+    const int y = img.height / 2;
+    for (int x = 0; x < img.width; ++x) {
+      const Colour c = img.at(x, y);
+      if (c.a >= 0.85 && std::min({c.r, c.g, c.b}) >= 0.8) ++core;
+      if (c.a >= 0.3) ++glow;
+    }
+    EXPECT_GE(core * 4, img.width) << "core " << core << " of " << img.width;
+    EXPECT_GE(glow * 3, img.width * 2) << "glow " << glow << " of " << img.width;
+  }
+}
+
+// The chosen difficulty's button is drawn 1.125 times larger with its centre
+// 70 points (half the picture's width) from the screen's right edge: nothing
+// visible of the picture, its glow included, may reach past that edge.
+TEST(Pictures, TheEnlargedModeButtonKeepsItsGlowOnScreen) {
+  for (const PictureDirectory& dir : pictureDirectories()) {
+    SCOPED_TRACE(dir.name);
+    Image img = loadPng(resourcesDir() / dir.name / "mode_bg.png");
+    ASSERT_TRUE(img.ok) << img.error;
+    const double centre = img.width / 2.0;
+    double reach = 0;  // from the centre, in pixels of the picture
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (img.at(x, y).a >= 0.04) reach = std::max(reach, std::fabs(x + 0.5 - centre));
+    EXPECT_LE(reach * 1.125, centre) << "reaches " << reach << " of " << centre;
+  }
+}
+
 // Pictures whose colour the game sets by tinting: they must be white or light
 // grey for the tints to give their colours.
 TEST(Pictures, TintedPicturesAreWhiteOrLightGrey) {

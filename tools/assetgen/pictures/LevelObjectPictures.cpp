@@ -104,6 +104,17 @@ void paintForceField(Canvas& c, const PaintContext&) {
     neonStroke(c, bolt, 0.6, palette::white, rgb(255, 180, 255, 0.9), 0.9);
 }
 
+void paintFieldDot(Canvas& c, const PaintContext&) {
+    // The dots of a live force field overlap two points apart, so one dot is a
+    // slice of the barrier's line: a white-hot core wide enough to read at
+    // phone size, a strong magenta glow, and a faint dark rim that keeps the
+    // line apart from the pink and orange nebulae behind it. The deadliest
+    // thing in a level must be the easiest to see.
+    radialProfile(c, 6, 6, rgb(20, 0, 30), [](double r) { return 0.45 * smoothstep(3.2, 4.6, r) * (1 - smoothstep(4.6, 6.0, r)); });
+    radialProfile(c, 6, 6, rgb(255, 60, 220), [](double r) { return 0.9 * (1 - smoothstep(1.8, 4.8, r)); });
+    radialProfile(c, 6, 6, palette::white, [](double r) { return r < 1.6 ? 1.0 : std::exp(-std::pow((r - 1.6) / 0.7, 2)); });
+}
+
 void paintDoorGlow(Canvas& c, const PaintContext&) {
     double w = c.width(), h = c.height();
     c.pixels([&](double x, double y) {

@@ -24,6 +24,7 @@ void paintHand(Canvas&, const PaintContext&);
 // Level objects.
 void paintWall(Canvas&, const PaintContext&);
 void paintForceField(Canvas&, const PaintContext&);
+void paintFieldDot(Canvas&, const PaintContext&);
 void paintDoorGlow(Canvas&, const PaintContext&);
 void paintDoorSlider(Canvas&, const PaintContext&);
 void paintCrystal1(Canvas&, const PaintContext&);

@@ -92,11 +92,13 @@ void paintWorldBackground(Canvas& c, const PaintContext&) {
 }
 
 void paintModeBackground(Canvas& c, const PaintContext&) {
-    // The chosen mode's button is shown 1.125 times larger at the screen's right
-    // edge, so the pill keeps a margin wide enough to stay on screen.
-    glassPanel(c, 9, 3, 12, palette::cyan, 1.2);
+    // The chosen mode's button is shown 1.125 times larger with its centre 70
+    // points from the screen's right edge, so the pill and the glow around its
+    // border (about 3.6 points) keep within 62 points of the centre: 13 points
+    // of margin on each side.
+    glassPanel(c, 13, 3, 12, palette::cyan, 1.2);
     double w = c.width(), h = c.height();
-    for (double x : {17.0, w - 17.0})
+    for (double x : {21.0, w - 21.0})
         radialProfile(c, x, h / 2, rgb(180, 250, 255), [](double r) { return r < 1.2 ? 1.0 : std::exp(-std::pow((r - 1.2) / 1.1, 2)); });
 }
 

@@ -116,8 +116,8 @@ bool ValueSlider::init() {
 
   // From the value the thumb shows: after a reset the store's text is gone
   // while the game state keeps its speed.
-  const std::string startText = layout.kind == Kind::GameSpeed ? CGameData::string_format("%.1f", value_)
-                                                                : volumeText(value_ / 10);
+  const std::string startText =
+      layout.kind == Kind::GameSpeed ? CGameData::string_format("%.1f", value_) : volumeText(value_ / 10);
 
   engine::LabelBMFont* name = engine::LabelBMFont::create(layout.name, layout.fontPath);
   engine::LabelBMFont* valueText = engine::LabelBMFont::create(startText, layout.fontPath);

@@ -145,5 +145,4 @@ TEST_F(EnemyLooks, TheDotsOfAShockWaveGrowToThree) {
   dots[0]->release();
 }
 
-
 }  // namespace

@@ -131,12 +131,13 @@ TEST_F(LevelMenusTest, MusicAtLevelStartAndWhenItComesOnInTheLevel) {
     bool levelTrack;  // else nothing plays
     float startVolume;
   } cases[] = {
-      {true, 0.7f, true, true, 0.7f},   {true, 0.7f, false, true, 0.7f},  {true, 0.0f, true, true, 0.0f},
+      {true, 0.7f, true, true, 0.7f},   {true, 0.7f, false, true, 0.7f},   {true, 0.0f, true, true, 0.0f},
       {false, 0.7f, true, false, 0.0f}, {false, 0.7f, false, false, 0.0f},
   };
   engine::AudioEngine& audio = engine::AudioEngine::shared();
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "music " << c.musicOn << " volume " << c.volume << " sound " << c.soundOn);
+    SCOPED_TRACE(::testing::Message()
+                 << "music " << c.musicOn << " volume " << c.volume << " sound " << c.soundOn);
     GameData.MusicOn = c.musicOn;
     GameData.SoundOn = c.soundOn;
     GameData.MusicVolume = c.volume;

@@ -87,8 +87,8 @@ TEST_F(ValueSliderTest, LabelsAgreeWithTheThumbAndWithTheStoreAfterARestart) {
     const char* label;
   };
   // 0.49999985: a thumb a hair left of 5, which the store's "%f" writes as 0.500000.
-  const Case cases[] = {{0.49999985f, "5"}, {0.49999f, "4"}, {0.734f, "7"}, {0.7f, "7"}, {0.0999999f, "1"},
-                        {0.0f, "0"},       {0.96f, "10"}};
+  const Case cases[] = {{0.49999985f, "5"}, {0.49999f, "4"}, {0.734f, "7"}, {0.7f, "7"},
+                        {0.0999999f, "1"},  {0.0f, "0"},     {0.96f, "10"}};
   for (Kind kind : {Kind::MusicVolume, Kind::SoundVolume}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.fraction);
@@ -104,15 +104,16 @@ TEST_F(ValueSliderTest, LabelsAgreeWithTheThumbAndWithTheStoreAfterARestart) {
   }
 
   // As played: the settings screen's sound slider dragged to x = 400 in a 960 x 640 window.
-  ValueSlider* sound =
-      ValueSlider::create(scene(), ValueSlider::settingsLayout(Kind::SoundVolume, engine::Size(960, 640), 2.0f));
+  ValueSlider* sound = ValueSlider::create(
+      scene(), ValueSlider::settingsLayout(Kind::SoundVolume, engine::Size(960, 640), 2.0f));
   ASSERT_NE(sound, nullptr);
   ASSERT_TRUE(sound->offer(engine::Vec2(400, sound->trackArea().midY())));
   const std::string shown = sound->valueLabel()->getString();
   EXPECT_EQ(shown, "5");  // a hair under 5 on the track, which the store keeps as 0.500000
   ValueSlider::saveSettings();
   GameData.SoundFXVolume = GameData.Database->GetVarAsFloat("soundfx_volume", -1);
-  EXPECT_EQ(ValueSlider::create(scene(), ValueSlider::settingsLayout(Kind::SoundVolume, engine::Size(960, 640), 2.0f))
+  EXPECT_EQ(ValueSlider::create(scene(),
+                                ValueSlider::settingsLayout(Kind::SoundVolume, engine::Size(960, 640), 2.0f))
                 ->valueLabel()
                 ->getString(),
             shown);

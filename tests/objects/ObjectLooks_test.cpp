@@ -94,7 +94,8 @@ TEST_F(ObjectLooksTest, ClosedDoorSliderAndGlowOverTime) {
     float travelled;  // of the travel
     float glowScaleY;
     int glowOpacity;
-  } moments[] = {{30, 0.5f, 1.05f, 100}, {60, 1.0f, 1.1f, 140}, {90, 0.5f, 1.05f, 100}, {120, 0.0f, 1.1f, 140}};
+  } moments[] = {
+      {30, 0.5f, 1.05f, 100}, {60, 1.0f, 1.1f, 140}, {90, 0.5f, 1.05f, 100}, {120, 0.0f, 1.1f, 140}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
     newLevel();
@@ -186,8 +187,8 @@ TEST_F(ObjectLooksTest, ForceFieldEndDotsShowWhetherItIsOn) {
   struct Moment {
     int frame;
     bool on;
-  // Each of the 31 dots switches the field, the last 0.75 s after the first,
-  // and each switch tints over 0.2 s: the tint has settled a second in.
+    // Each of the 31 dots switches the field, the last 0.75 s after the first,
+    // and each switch tints over 0.2 s: the tint has settled a second in.
   } moments[] = {{60, true}, {170, true}, {250, false}, {400, false}, {490, true}, {700, true}, {800, false}};
   for (const Moment& m : moments) {
     SCOPED_TRACE(m.frame);

@@ -92,17 +92,20 @@ TEST_F(SdlDialogBackendTest, SdlConfirmationAnswersThroughTheEngineThreadQueue) 
 // The reset question destroys progress: neither Return nor Escape may answer Yes.
 TEST_F(SdlDialogBackendTest, ReturnAndEscapeAnswerNo) {
   std::vector<std::pair<std::string, Uint32>> buttons;  // text, flags
-  auto sdl = std::make_shared<platform::SdlDialogBackend>(nullptr, [&](const SDL_MessageBoxData& data, int* button) {
-    for (int i = 0; i < data.numbuttons; ++i) buttons.emplace_back(data.buttons[i].text, data.buttons[i].flags);
-    *button = -1;
-    return 0;
-  });
+  auto sdl =
+      std::make_shared<platform::SdlDialogBackend>(nullptr, [&](const SDL_MessageBoxData& data, int* button) {
+        for (int i = 0; i < data.numbuttons; ++i)
+          buttons.emplace_back(data.buttons[i].text, data.buttons[i].flags);
+        *button = -1;
+        return 0;
+      });
   engine::setDialogBackend(sdl);
   showResetDialog();
   ASSERT_TRUE(waitForQueuedPost());
   centre.deliverQueued();
   ASSERT_EQ(buttons.size(), 2u);
-  for (Uint32 key : {Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT), Uint32(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT)}) {
+  for (Uint32 key :
+       {Uint32(SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT), Uint32(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT)}) {
     SCOPED_TRACE(key);
     int defaults = 0, answersNo = 0;
     for (const auto& [text, flags] : buttons) {

@@ -93,8 +93,10 @@ TEST_F(InstructionSceneTest, EachPageShowsItsTextsInPlace) {
   };
   const std::vector<std::vector<Line>> pages = {
       {{"Game Modes:", {50, 300}},
-       {"Easy - Enemies move slower\nCollecting atoms gives a temporary\nshield which can destroy enemies", {50, 260}},
-       {"Normal - Enemies move a little faster\nCollecting atoms gives a temporary\nshield that slows enemies",
+       {"Easy - Enemies move slower\nCollecting atoms gives a temporary\nshield which can destroy enemies",
+        {50, 260}},
+       {"Normal - Enemies move a little faster\nCollecting atoms gives a temporary\nshield that slows "
+        "enemies",
         {50, 180}},
        {"Hard - Enemies move even faster\nCollecting atoms gives no shield!", {50, 110}}},
       {{"Enemy Orb Types:", {50, 300}},

@@ -110,9 +110,11 @@ void paintFieldDot(Canvas& c, const PaintContext&) {
     // phone size, a strong magenta glow, and a faint dark rim that keeps the
     // line apart from the pink and orange nebulae behind it. The deadliest
     // thing in a level must be the easiest to see.
-    radialProfile(c, 6, 6, rgb(20, 0, 30), [](double r) { return 0.45 * smoothstep(3.2, 4.6, r) * (1 - smoothstep(4.6, 6.0, r)); });
+    radialProfile(c, 6, 6, rgb(20, 0, 30),
+                  [](double r) { return 0.45 * smoothstep(3.2, 4.6, r) * (1 - smoothstep(4.6, 6.0, r)); });
     radialProfile(c, 6, 6, rgb(255, 60, 220), [](double r) { return 0.9 * (1 - smoothstep(1.8, 4.8, r)); });
-    radialProfile(c, 6, 6, palette::white, [](double r) { return r < 1.6 ? 1.0 : std::exp(-std::pow((r - 1.6) / 0.7, 2)); });
+    radialProfile(c, 6, 6, palette::white,
+                  [](double r) { return r < 1.6 ? 1.0 : std::exp(-std::pow((r - 1.6) / 0.7, 2)); });
 }
 
 void paintDoorGlow(Canvas& c, const PaintContext&) {

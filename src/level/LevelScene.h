@@ -42,6 +42,9 @@ class LevelScene : public engine::Layer {
   static constexpr int kTutorialLabelTag = 333;
   static constexpr int kTutorialLabelZ = 999;
   static constexpr int kOverlayTag = 999;
+  // The tutorial hand of level 1.1: above the level, below a menu's dimming
+  // overlay (added at z kOverlayTag).
+  static constexpr int kTutorialHandZ = kOverlayTag - 1;
   static constexpr float kSceneFadeSeconds = 0.5f;
 
   // Construct + initialise (world, key pad), autoreleased; null on failure.

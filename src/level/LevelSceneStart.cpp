@@ -21,8 +21,6 @@
 namespace {
 
 constexpr int kStarZ = -2;
-// Above the level's objects, below a menu's dimming overlay.
-constexpr int kHandZ = LevelScene::kOverlayTag - 1;
 constexpr int kStarMaxOpacity = 75;
 // A level has three atoms (see the result save).
 constexpr int kShownAtomsMax = 3;
@@ -193,7 +191,7 @@ void LevelScene::loadInLevelInstructions() {
                                             : player->getPosition();
         hand->setPosition(p.x + 305 * s, p.y + 40 * s);
         hand->setOpacity(50);
-        addChild(hand, kHandZ);
+        addChild(hand, kTutorialHandZ);
         hand->runAction(engine::Sequence::create({engine::DelayTime::create(4.5), engine::Hide::create()}));
       }
     }

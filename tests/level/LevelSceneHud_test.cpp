@@ -318,7 +318,7 @@ TEST_F(LevelHudTest, TutorialTextsByLevelAndMode) {
     EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()), c.texts) << path << " mode " << c.mode;
     int hands = 0;
     for (engine::Node* child : layer_->getChildren())
-      if (child->getZOrder() == 9999) ++hands;
+      if (child->getZOrder() == LevelScene::kTutorialHandZ) ++hands;
     EXPECT_EQ(hands, c.zone == 1 && c.level == 1 ? 1 : 0) << path;
   }
 }

@@ -108,13 +108,14 @@ if(HALCYRA_WEB_RESOURCES)
     "The track of the title and menus, packed with the files the first screen needs")
   # Effects are short, tracks long: a sound file above this size is music.
   set(HALCYRA_WEB_MUSIC_MIN_BYTES 262144)
+  file(GLOB_RECURSE HALCYRA_WEB_RESOURCE_FILES CONFIGURE_DEPENDS ${HALCYRA_WEB_RESOURCES}/*)
   add_custom_command(
     OUTPUT ${HALCYRA_SITE_DIR}/packs.json
     COMMAND ${CMAKE_COMMAND} -DRESOURCES=${HALCYRA_WEB_RESOURCES} -DSITE=${HALCYRA_SITE_DIR}
       -DPACKAGER=${EMSCRIPTEN_ROOT_PATH}/tools/file_packager
       "-DMENU_TRACK=${HALCYRA_WEB_MENU_TRACK}" -DMUSIC_MIN_BYTES=${HALCYRA_WEB_MUSIC_MIN_BYTES}
       -P ${CMAKE_SOURCE_DIR}/cmake/web_packs.cmake
-    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web_packs.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web_packs.cmake ${HALCYRA_WEB_RESOURCE_FILES}
     COMMENT "Packing ${HALCYRA_WEB_RESOURCES} for the page"
     VERBATIM)
   add_custom_target(web_packs ALL DEPENDS ${HALCYRA_SITE_DIR}/packs.json)

@@ -177,19 +177,17 @@ void HostRun::pollWindow(std::vector<PendingInput>& input, bool wait) {
 bool HostRun::gatherInput(std::vector<PendingInput>& input) {
   while (scriptHasMore() && script_.events[nextScripted_].frame <= frame_)
     input.push_back({script_.events[nextScripted_++], true});
-  if (translator_) {
-    // With scripted input still to come, or a last frame (--frames) to reach,
-    // background turns go on at the frame pace instead.
-    const bool wait = !engine::Director::shared().isAnimating() && input.empty() && !backgroundKeepsPace();
-    pollWindow(input, wait && !hooks_.pacedByCaller);
-    if (hooks_.pollInput) {
-      std::vector<InputEvent> outside;
-      hooks_.pollInput(outside);
-      for (InputEvent& e : outside) input.push_back({std::move(e), false});
-    }
-    if (wait && hooks_.pacedByCaller && input.empty()) return false;
+  // With scripted input still to come, or a last frame (--frames) to reach,
+  // background turns go on at the frame pace instead.
+  const bool wait =
+      translator_ && !engine::Director::shared().isAnimating() && input.empty() && !backgroundKeepsPace();
+  if (translator_) pollWindow(input, wait && !hooks_.pacedByCaller);
+  if (hooks_.pollInput) {
+    std::vector<InputEvent> outside;
+    hooks_.pollInput(outside);
+    for (InputEvent& e : outside) input.push_back({std::move(e), false});
   }
-  return true;
+  return !(wait && hooks_.pacedByCaller && input.empty());
 }
 
 void HostRun::drawFrame() {

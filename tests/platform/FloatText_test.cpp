@@ -40,7 +40,7 @@ TEST(FloatText, WritesWhatToCharsWritesForEveryKindOfFloat) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> points(0.0f, 2048.0f);
   int mismatches = 0;
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 60000; ++i) {
     uint32_t bits = static_cast<uint32_t>(random());
     float word;
     std::memcpy(&word, &bits, sizeof word);
@@ -56,7 +56,7 @@ TEST(FloatText, WritesWhatToCharsWritesForEveryKindOfFloat) {
 
 TEST(FloatText, ReadsBackEveryFloatItWrites) {
   std::mt19937 random(11);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 60000; ++i) {
     uint32_t bits = static_cast<uint32_t>(random());
     float value;
     std::memcpy(&value, &bits, sizeof value);

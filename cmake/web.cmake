@@ -93,8 +93,8 @@ target_link_libraries(halcyra_web PRIVATE halcyra_web_host halcyra_game)
 # the run outlives main (EXIT_RUNTIME=0). Files come from the packs.
 target_link_options(halcyra_web PRIVATE
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency']"
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','NODEFS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency']"
   "-sEXPORTED_FUNCTIONS=['_main','_halcyra_back','_halcyra_set_background','_halcyra_dialog_answer','_halcyra_picture_set']")
 halcyra_warnings(halcyra_web)
 

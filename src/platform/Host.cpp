@@ -400,6 +400,7 @@ class SteppedHostRun : public SteppedHost {
     for (const std::string& warning : checked.warnings)
       engine::logAt(engine::LogLevel::Warning, "Host: %s", warning.c_str());
     logToFile_ = !checked.options.logPath.empty();
+    options_ = checked.options;
     run_ = std::make_unique<HostRun>(checked.options, std::move(checked.script), recorder_, std::move(hooks));
     const int status = run_->start(makeApplication);
     if (status != kExitOk) {
@@ -409,6 +410,7 @@ class SteppedHostRun : public SteppedHost {
     return status;
   }
   bool turn() override { return !stopped_ && run_->runTurn(); }
+  const HostOptions& options() const override { return options_; }
   int finish() override {
     if (stopped_) return kExitFailed;
     stopped_ = true;
@@ -423,6 +425,7 @@ class SteppedHostRun : public SteppedHost {
   }
 
   InputRecorder recorder_;
+  HostOptions options_;
   std::unique_ptr<HostRun> run_;
   bool logToFile_ = false;
   bool stopped_ = false;

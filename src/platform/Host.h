@@ -75,6 +75,8 @@ class SteppedHost {
   virtual bool turn() = 0;
   // Ends the run (if a turn has not already) and returns its exit status.
   virtual int finish() = 0;
+  // The options the run was started with, as checked.
+  virtual const HostOptions& options() const = 0;
 };
 
 using RequiredResourcesFor = std::function<std::vector<std::string>(const HostOptions&)>;

@@ -59,8 +59,11 @@ int startWebHost(int argc, char** argv, const ApplicationFactory& makeApplicatio
     return status;
   }
   setWakeHandler(&turn);
-  // 0 frames a second: one turn per animation frame of the browser.
+  // 0 frames a second: one turn per animation frame of the browser. A
+  // headless run shows nothing (a benchmark under Node, say): as fast as the
+  // event loop lets it.
   emscripten_set_main_loop(&turn, 0, 0);
+  if (running->options().headless) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   return kExitOk;
 }
 

@@ -60,7 +60,17 @@ bool pageOpenUrl(const std::string& url) {
   return halcyra_js_open_url(url.c_str()) != 0;
 }
 
-void pageStorageFlush() { halcyra_js_storage_flush(); }
+namespace {
+bool storageWritten = false;
+}  // namespace
+
+void noteStorageWrite() { storageWritten = true; }
+
+void flushStorageIfWritten() {
+  if (!storageWritten) return;
+  storageWritten = false;
+  halcyra_js_storage_flush();
+}
 
 void pageFrame(uint64_t frame) { halcyra_js_frame(static_cast<double>(frame)); }
 

@@ -14,8 +14,11 @@ bool pageConfirm(const std::string& title, const std::string& message);
 void pageMessage(const std::string& title, const std::string& text);
 // Opens `url` in a new tab, without giving that tab a hold on ours.
 bool pageOpenUrl(const std::string& url);
-// A store write has committed: copy the data folder to lasting storage.
-void pageStorageFlush();
+// A store write is committing (called from inside SQLite's commit). The page
+// is told once the turn that wrote is over, when the commit is complete
+// (flushStorageIfWritten): it then copies the data folder to lasting storage.
+void noteStorageWrite();
+void flushStorageIfWritten();
 void pageFrame(uint64_t frame);
 void pageStopped(int status, uint64_t frame);
 

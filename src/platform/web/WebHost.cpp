@@ -22,13 +22,17 @@ void stop() {
   emscripten_cancel_main_loop();
   std::unique_ptr<SteppedHost> host = std::move(running);
   host->finish();
+  flushStorageIfWritten();
 }
 
+// Every store write happens inside a turn (or the start), so its commit is
+// complete when the turn returns: that is when the page hears of it.
 void turn() {
   if (!running || inTurn) return;
   inTurn = true;
   const bool goesOn = running->turn();
   inTurn = false;
+  flushStorageIfWritten();
   if (!goesOn) stop();
 }
 
@@ -54,6 +58,7 @@ int startWebHost(int argc, char** argv, const ApplicationFactory& makeApplicatio
   const std::vector<std::string> args(argv + 1, argv + argc);
   int status = kExitOk;
   running = startSteppedHost(args, makeApplication, requiredResources, pageHooks(), status);
+  flushStorageIfWritten();
   if (!running) {
     pageStopped(status, 0);
     return status;

@@ -34,7 +34,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* halcyra_picture_set(int pixelWidth, 
 }
 
 int main(int argc, char** argv) {
-  SQLiteDatabase::setCommitObserver(&platform::web::pageStorageFlush);
+  SQLiteDatabase::setCommitObserver(&platform::web::noteStorageWrite);
   return platform::web::startWebHost(
       argc, argv,
       [](const platform::HostOptions& options) {

@@ -146,25 +146,29 @@
             const time = entry.timestamp instanceof Date ? entry.timestamp.getTime() : Date.now();
             FS.utime(path, time, time);
           }
+          storedKeys = new Set(entries.map(([key]) => key));
           resolve(entries.length);
         })
         .catch(reject);
     });
   }
 
+  // Every request is made at once, in this task: a flush started on pagehide
+  // has no later callback to wait for. The keys IndexedDB holds are known
+  // from the load and from each completed flush.
+  let storedKeys = new Set();
   function write(entries) {
     const tx = db.transaction([STORE], 'readwrite');
     const done = transactionDone(tx);
     const store = tx.objectStore(STORE);
-    const stored = store.getAllKeys();
-    stored.onsuccess = () => {
-      for (const key of stored.result) {
-        const path = String(key);
-        if (path.startsWith(state.dir + '/') && !entries.has(path)) store.delete(key);
-      }
-      for (const [path, entry] of entries) store.put(entry, path);
-    };
-    return done;
+    for (const key of storedKeys) if (!entries.has(key)) store.delete(key);
+    for (const [path, entry] of entries) store.put(entry, path);
+    // Commit now rather than when the task ends: a page being unloaded may not get there.
+    if (tx.commit) tx.commit();
+    const keys = new Set(entries.keys());
+    return done.then(() => {
+      storedKeys = keys;
+    });
   }
 
   async function flushOnce() {
@@ -238,8 +242,10 @@
     return { writable: state.writable, refused: state.refused };
   }
 
+  // The page may be gone before a queued flush would start: this one goes to
+  // IndexedDB now, which orders it after the flush already running.
   function onLeave() {
-    if (state.writable) flush();
+    if (state.mounted && state.writable && db) flushOnce();
   }
   window.addEventListener('pagehide', onLeave);
   document.addEventListener('visibilitychange', () => {

@@ -104,4 +104,5 @@
   }
 
   page.dialog = { attach, show, isOpen: () => !!open, cancel: () => answer(false) };
+  if (window.HalcyraBoot) window.HalcyraBoot.beforeMain(attach);
 })();

@@ -111,11 +111,21 @@
     }
   }
 
-  function attach(module) {
+  // The hooks the game calls; set before main.
+  function hook(module) {
     Module = module;
     Module.halcyra = Module.halcyra || {};
     Module.halcyra.openUrl = openUrl;
     Module.halcyra.ended = gameEnded;
+    const stopped = Module.halcyra.onStop;
+    Module.halcyra.onStop = (status, frame) => {
+      gameEnded();
+      if (stopped) stopped(status, frame);
+    };
+  }
+
+  // The page's events, once the game runs.
+  function listen() {
     document.addEventListener('visibilitychange', onVisibility);
     window.addEventListener('pagehide', () => setBackground(true));
     window.addEventListener('pageshow', onVisibility);
@@ -126,6 +136,18 @@
     history.replaceState({ halcyra: 'page' }, '');
     hidden = false;
     onVisibility();
+  }
+
+  function attach(module) {
+    hook(module);
+    listen();
+  }
+
+  if (window.HalcyraBoot) {
+    window.HalcyraBoot.beforeMain(hook);
+    window.HalcyraBoot.afterMain(() => {
+      if (!ended) listen();
+    });
   }
 
   page.lifecycle = {

@@ -1,10 +1,12 @@
 // The game's data folder (game.db) kept in IndexedDB.
 //
 // The folder is an IDBFS mount, filled from IndexedDB before the game starts.
-// After every committed store write the game calls Module.halcyra.storageFlush():
-// the files of the folder are copied at that moment (the game is between two
-// statements then, so the copy is a committed state) and written to IndexedDB
-// in one transaction. One flush runs at a time; writes that come meanwhile are
+// After every committed store write the game calls Module.halcyra.storageFlush(),
+// from inside SQLite's commit (its commit hook, before the file is final). The
+// files of the folder are therefore copied a moment later, once the game's
+// code has returned to the page (a microtask: the game is then between two
+// statements, so the copy is a committed state), and written to IndexedDB in
+// one transaction. One flush runs at a time; writes that come meanwhile are
 // gathered into one more flush. The records are IDBFS's own (the database is
 // named after the mount point, store FILE_DATA), so FS.syncfs(true) reads them.
 //
@@ -199,10 +201,12 @@
     if (!state.mounted || !state.writable || !db) return Promise.resolve(false);
     if (!running) {
       state.running = true;
-      running = flushOnce().finally(() => {
-        running = null;
-        state.running = !!queued;
-      });
+      running = Promise.resolve()
+        .then(flushOnce)
+        .finally(() => {
+          running = null;
+          state.running = !!queued;
+        });
       return running;
     }
     if (!queued) {
@@ -258,4 +262,13 @@
   }
 
   page.storage = { mount, flush, stopWriting, state: () => Object.assign({}, state) };
+
+  // In the game's page: before main, once the packs are in, the tab is asked
+  // whether it may write, and the folder is filled.
+  if (window.HalcyraBoot) {
+    window.HalcyraBoot.beforeMain(async (Module) => {
+      const tab = page.tabs ? await page.tabs.claim() : { primary: true };
+      await mount(Module, '/data', { writable: tab.primary });
+    });
+  }
 })();

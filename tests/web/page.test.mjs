@@ -92,6 +92,17 @@ describe('saves in IndexedDB', () => {
     await context.close();
   });
 
+  test('the flush announced from inside a commit copies the file once the commit is done', async () => {
+    const context = await fresh();
+    const page = await open(context);
+    await commit(page, 'before');
+    await settled(page);
+    await page.evaluate(() => Module.ccall('fixture_commit_announced_first', 'number', ['string'], ['after the commit']));
+    await settled(page);
+    assert.equal(await storedText(page), 'after the commit');
+    await context.close();
+  });
+
   test('what was written when the page goes away is flushed on pagehide', async () => {
     const context = await fresh();
     const page = await open(context);

@@ -13,7 +13,7 @@ export function buildFixtureSite() {
   const site = mkdtempSync(join(tmpdir(), 'halcyra-page-fixture-'));
   for (const name of readdirSync(join(repoRoot, 'web'))) cpSync(join(repoRoot, 'web', name), join(site, name), { recursive: true });
   cpSync(join(repoRoot, 'tests/web/fixture/index.html'), join(site, 'index.html'));
-  const exported = ['_main', '_halcyra_back', '_halcyra_set_background', '_halcyra_dialog_answer', '_fixture_count', '_fixture_commit'];
+  const exported = ['_main', '_halcyra_back', '_halcyra_set_background', '_halcyra_dialog_answer', '_fixture_count', '_fixture_commit', '_fixture_commit_announced_first'];
   execFileSync(
     process.env.EMCC || 'emcc',
     [

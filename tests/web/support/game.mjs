@@ -28,7 +28,11 @@ export function parseScript(text) {
     const line = raw.replace(/#.*/, '').trim();
     if (!line) continue;
     const [frame, kind, x, y, id] = line.split(/\s+/);
-    events.push({ frame: Number(frame), kind, x: x === undefined ? undefined : Number(x), y: y === undefined ? undefined : Number(y), id: id === undefined ? 0 : Number(id) });
+    const touch = kind === 'down' || kind === 'move' || kind === 'up';
+    events.push({
+      frame: Number(frame), kind, line,
+      x: touch ? Number(x) : undefined, y: touch ? Number(y) : undefined, id: touch && id !== undefined ? Number(id) : 0,
+    });
   }
   return events;
 }
@@ -61,7 +65,7 @@ export function asTouched(text, width, height) {
   const fingers = new Map(); // script id -> { id, x, y }
   for (const e of parseScript(text)) {
     if (e.kind !== 'down' && e.kind !== 'move' && e.kind !== 'up') {
-      lines.push(`${e.frame} ${e.kind}`);
+      lines.push(e.line);
       continue;
     }
     const x = Math.trunc(e.x);
@@ -213,6 +217,7 @@ export async function playTouches(page, cdp, script, frames) {
   const points = () => Array.from(active, ([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 1, radiusY: 1, force: 1 }));
   let frame = await page.evaluate(() => window.halcyraTest.frame);
   let i = 0;
+  while (i < events.length && events[i].frame <= frame) i++; // already past
   while (frame < frames) {
     const next = i < events.length ? events[i].frame : frames + 1;
     if (next > frame + 1) {

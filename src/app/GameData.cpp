@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "app/PictureSet.h"
 #include "app/SQLiteDatabase.h"
 #include "app/StringFormat.h"
 #include "engine/Director.h"
@@ -77,7 +78,10 @@ void CGameData::setDeviceSize(engine::Size size) {
 
   const int longer = static_cast<int>(size.width > size.height ? size.width : size.height);
   const int shorter = static_cast<int>(size.width > size.height ? size.height : size.width);
-  const ScreenClass& screen = longer >= 1500 ? kLargeTablet : longer >= 650 ? kTablet : kPhone;
+  const PictureSet set = pictureSetFor(longer, shorter);
+  const ScreenClass& screen = set == PictureSet::LargeTablet ? kLargeTablet
+                              : set == PictureSet::Tablet    ? kTablet
+                                                             : kPhone;
   ResourceDir = screen.resourceDir;
   for (int i = 0; i < 3; ++i) FontNumbers[i] = screen.fonts[i];
 

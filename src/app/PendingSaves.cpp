@@ -16,6 +16,12 @@ PendingSaves::~PendingSaves() {
 }
 
 void PendingSaves::start(std::function<void()> save) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser page without cross-origin isolation has no threads: the save
+  // runs now, on the caller's thread, and is done when this returns.
+  save();
+  return;
+#else
   std::unique_lock<std::mutex> lock(mutex_);
   if (!worker_.joinable()) {
     try {
@@ -31,6 +37,7 @@ void PendingSaves::start(std::function<void()> save) {
   queue_.push_back(std::move(save));
   ++running_;
   wake_.notify_one();
+#endif
 }
 
 void PendingSaves::work() {

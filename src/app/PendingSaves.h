@@ -23,6 +23,8 @@ class PendingSaves {
   // Queues `save` for the worker, started on first use. If no thread can be
   // started the save runs at once on the caller's thread, so the result is
   // never dropped.
+  // Where there are no threads at all (a browser build without them) every
+  // save runs at once on the caller's thread.
   void start(std::function<void()> save);
 
   // Blocks until every save queued so far has finished.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
@@ -89,6 +90,26 @@ bool decodeBool(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<SQLiteDatabase::CommitObserver> commitObserver{nullptr};
+
+// Every write commits through here, the level result's transaction and each
+// single statement alike. SQLite calls the hook just before the commit ends;
+// the observer only schedules its copy, which runs after the statement.
+int commitHook(void*) {
+  if (SQLiteDatabase::CommitObserver observer = commitObserver.load()) observer();
+  return 0;  // let the commit go on
+}
+
+void watchCommits(sqlite3* db) {
+  if (commitObserver.load()) sqlite3_commit_hook(db, &commitHook, nullptr);
+}
+
+}  // namespace
+
+void SQLiteDatabase::setCommitObserver(CommitObserver observer) { commitObserver.store(observer); }
+
 // Called with the store's lock held. A broken database fails every statement
 // the same way; one line for each kind of failure is enough to see it.
 void SQLiteDatabase::logFailure(const std::string& line) {
@@ -136,6 +157,7 @@ void SQLiteDatabase::Init() {
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
         SQLITE_OK) {
       sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+      watchCommits(db);
       db_ = db;
       opened = true;
     } else {

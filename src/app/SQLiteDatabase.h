@@ -32,6 +32,12 @@ class SQLiteDatabase {
   void Init();
   bool isOpen() const { return db_ != nullptr; }
 
+  // Called after each transaction that commits a write, on the thread that
+  // wrote (a browser page copies the file to lasting storage then). Set it
+  // before Init; none by default.
+  using CommitObserver = void (*)();
+  static void setCommitObserver(CommitObserver observer);
+
   bool VarExist(const std::string& name);
   void SetVar(const std::string& name, const std::string& value);
   void SetVarAsInt(const std::string& name, int value);

@@ -47,11 +47,18 @@ struct PendingInput {
 
 class HostRun {
  public:
-  HostRun(const HostOptions& options, InputScript script, InputRecorder& recorder)
-      : options_(options), script_(std::move(script)), recorder_(recorder), frameClock_(options.usesFixedStep()),
-        shotSaved_(options.screenshots.size(), false) {}
+  HostRun(const HostOptions& options, InputScript script, InputRecorder& recorder, HostHooks hooks = {})
+      : options_(options), script_(std::move(script)), recorder_(recorder), hooks_(std::move(hooks)),
+        frameClock_(options.usesFixedStep()), shotSaved_(options.screenshots.size(), false) {}
 
   int run(const ApplicationFactory& makeApplication);
+  // Everything before the first turn; kExitOk when the game is running.
+  int start(const ApplicationFactory& makeApplication);
+  // One turn of the loop; false once the run has stopped.
+  bool runTurn();
+  // After the last turn: the log line, the recording's end, the screenshots
+  // missed, and the shutdown. Returns the exit status.
+  int finishRun();
 
  private:
   bool headless() const { return options_.headless; }
@@ -62,7 +69,7 @@ class HostRun {
   bool openDisplay();
   void shutDown();
 
-  void gatherInput(std::vector<PendingInput>& input);
+  bool gatherInput(std::vector<PendingInput>& input);
   void pollWindow(std::vector<PendingInput>& input, bool wait);
   void drawFrame();
   void record(const InputEvent& event, uint64_t frame);
@@ -71,6 +78,7 @@ class HostRun {
   HostOptions options_;
   InputScript script_;
   InputRecorder& recorder_;
+  HostHooks hooks_;
   FrameClock frameClock_;
 
   bool sdlVideo_ = false;
@@ -85,6 +93,11 @@ class HostRun {
   size_t nextScripted_ = 0;
   std::vector<bool> shotSaved_;
   bool quitRecorded_ = false;
+
+  std::vector<PendingInput> input_;
+  std::string stopReason_;
+  bool frameDone_ = false;  // whether the turn that stopped the run got to its end
+  bool drewLastTurn_ = true;
 };
 
 void HostRun::configureEngine() {
@@ -122,6 +135,9 @@ bool HostRun::openDisplay() {
     }
     sdlVideo_ = true;
     display_ = HostDisplay::openWindow(options_.width, options_.height, error);
+    // Where the embedder says when the app is away, the window's focus and
+    // visibility do not.
+    if (hooks_.pollInput) SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
   }
   if (!display_) {
     engine::logAt(engine::LogLevel::Error, "Host: %s", error.c_str());
@@ -158,15 +174,20 @@ void HostRun::pollWindow(std::vector<PendingInput>& input, bool wait) {
   for (InputEvent& e : live) input.push_back({std::move(e), false});
 }
 
-void HostRun::gatherInput(std::vector<PendingInput>& input) {
+bool HostRun::gatherInput(std::vector<PendingInput>& input) {
   while (scriptHasMore() && script_.events[nextScripted_].frame <= frame_)
     input.push_back({script_.events[nextScripted_++], true});
-  if (translator_) {
-    // With scripted input still to come, or a last frame (--frames) to reach,
-    // background turns go on at the frame pace instead.
-    const bool wait = !engine::Director::shared().isAnimating() && input.empty() && !backgroundKeepsPace();
-    pollWindow(input, wait);
+  // With scripted input still to come, or a last frame (--frames) to reach,
+  // background turns go on at the frame pace instead.
+  const bool wait =
+      translator_ && !engine::Director::shared().isAnimating() && input.empty() && !backgroundKeepsPace();
+  if (translator_) pollWindow(input, wait && !hooks_.pacedByCaller);
+  if (hooks_.pollInput) {
+    std::vector<InputEvent> outside;
+    hooks_.pollInput(outside);
+    for (InputEvent& e : outside) input.push_back({std::move(e), false});
   }
+  return !(wait && hooks_.pacedByCaller && input.empty());
 }
 
 void HostRun::drawFrame() {
@@ -187,6 +208,11 @@ void HostRun::drawFrame() {
 }
 
 int HostRun::run(const ApplicationFactory& makeApplication) {
+  const int started = start(makeApplication);
+  return started == kExitOk ? runLoop() : started;
+}
+
+int HostRun::start(const ApplicationFactory& makeApplication) {
   configureEngine();
   if (!openDisplay()) {
     shutDown();
@@ -205,11 +231,12 @@ int HostRun::run(const ApplicationFactory& makeApplication) {
           event.kind = InputEvent::Kind::Answer;
           event.name = answer;
           record(event, frame_);
-        });
+        },
+        hooks_.dialogs);
     engine::setDialogBackend(windowDialogs_);
   }
   // Headless runs only log and record the addresses the game opens.
-  if (!headless()) engine::setURLOpener(sdlURLOpener());
+  if (!headless()) engine::setURLOpener(hooks_.urlOpener ? hooks_.urlOpener : sdlURLOpener());
 
   app_ = makeApplication ? makeApplication(options_) : nullptr;
   if (!app_ || !app_->applicationDidFinishLaunching()) {
@@ -218,90 +245,92 @@ int HostRun::run(const ApplicationFactory& makeApplication) {
     return kExitFailed;
   }
   delivery_ = std::make_unique<InputDelivery>(*app_, headlessDialogs_);
-  return runLoop();
+  return kExitOk;
 }
 
 int HostRun::runLoop() {
+  while (runTurn()) {
+  }
+  return finishRun();
+}
+
+bool HostRun::runTurn() {
   engine::Director& director = engine::Director::shared();
-  std::string stopReason;
-  bool frameDone = false;  // whether the turn that stopped the run got to its end
-  bool drewLastTurn = true;
-  std::vector<PendingInput> input;
-
-  for (;;) {
-    frameDone = false;
-    if (headless() && !director.isAnimating()) {
-      // Nothing happens in the background until the script says so.
-      if (!scriptHasMore()) {
-        // Turn F has not begun: the run ends with the turn before it.
-        frame_ = frame_ - 1;
-        frameDone = true;
-        stopReason = "the app is in the background and the script has no more input";
-        break;
-      }
-      const uint64_t next = script_.events[nextScripted_].frame;
-      if (options_.frames != 0 && next > options_.frames) {
-        frame_ = options_.frames;
-        frameDone = true;
-        stopReason = "the last frame (--frames) passed in the background";
-        break;
-      }
-      if (next > frame_) frame_ = next;
+  frameDone_ = false;
+  if (headless() && !director.isAnimating()) {
+    // Nothing happens in the background until the script says so.
+    if (!scriptHasMore()) {
+      // Turn F has not begun: the run ends with the turn before it.
+      frame_ = frame_ - 1;
+      frameDone_ = true;
+      stopReason_ = "the app is in the background and the script has no more input";
+      return false;
     }
-
-    input.clear();
-    gatherInput(input);
-    bool quit = false;
-    for (const PendingInput& pending : input) {
-      if (pending.event.kind == InputEvent::Kind::Quit) {
-        record(pending.event, frame_);
-        stopReason = pending.fromScript ? "the script says quit" : "the window was closed";
-        quit = true;
-        break;
-      }
-      InputEvent event = pending.event;
-      event.frame = frame_;
-      if (delivery_->deliver(event)) record(event, frame_);
-      if (director.hasEnded()) break;
+    const uint64_t next = script_.events[nextScripted_].frame;
+    if (options_.frames != 0 && next > options_.frames) {
+      frame_ = options_.frames;
+      frameDone_ = true;
+      stopReason_ = "the last frame (--frames) passed in the background";
+      return false;
     }
-    if (quit) break;
-    if (director.hasEnded()) {
-      stopReason = "the game ended";
-      break;
-    }
-
-    if (director.isAnimating()) {
-      if (!drewLastTurn) frameClock_.restart();
-      drawFrame();
-      drewLastTurn = true;
-      if (director.hasEnded()) {
-        frameDone = true;
-        stopReason = "the game ended";
-        break;
-      }
-      if (!headless()) frameClock_.waitForNextFrame(director.getAnimationInterval());
-    } else {
-      drewLastTurn = false;
-      if (!headless() && backgroundKeepsPace())
-        SDL_Delay(static_cast<Uint32>(director.getAnimationInterval() * 1000));
-    }
-
-    if (options_.frames != 0 && frame_ >= options_.frames) {
-      frameDone = true;
-      stopReason = director.isAnimating() ? "the last frame (--frames) ran"
-                                          : "the last frame (--frames) passed in the background";
-      break;
-    }
-    ++frame_;
+    if (next > frame_) frame_ = next;
   }
 
+  input_.clear();
+  // A caller-paced host never waits for the window: a background turn with
+  // nothing to say is no turn at all, and the frame number stays.
+  if (!gatherInput(input_)) return true;
+  for (const PendingInput& pending : input_) {
+    if (pending.event.kind == InputEvent::Kind::Quit) {
+      record(pending.event, frame_);
+      stopReason_ = pending.fromScript ? "the script says quit" : "the window was closed";
+      return false;
+    }
+    InputEvent event = pending.event;
+    event.frame = frame_;
+    if (delivery_->deliver(event)) record(event, frame_);
+    if (director.hasEnded()) break;
+  }
+  if (director.hasEnded()) {
+    stopReason_ = "the game ended";
+    return false;
+  }
+
+  if (director.isAnimating()) {
+    if (!drewLastTurn_) frameClock_.restart();
+    drawFrame();
+    drewLastTurn_ = true;
+    if (hooks_.onFrame) hooks_.onFrame(frame_);
+    if (director.hasEnded()) {
+      frameDone_ = true;
+      stopReason_ = "the game ended";
+      return false;
+    }
+    if (!headless() && !hooks_.pacedByCaller) frameClock_.waitForNextFrame(director.getAnimationInterval());
+  } else {
+    drewLastTurn_ = false;
+    if (!headless() && !hooks_.pacedByCaller && backgroundKeepsPace())
+      SDL_Delay(static_cast<Uint32>(director.getAnimationInterval() * 1000));
+  }
+
+  if (options_.frames != 0 && frame_ >= options_.frames) {
+    frameDone_ = true;
+    stopReason_ = director.isAnimating() ? "the last frame (--frames) ran"
+                                         : "the last frame (--frames) passed in the background";
+    return false;
+  }
+  ++frame_;
+  return true;
+}
+
+int HostRun::finishRun() {
   const uint64_t stopFrame = frame_;
-  engine::log("Host: stopped at frame %" PRIu64 ": %s", stopFrame, stopReason.c_str());
+  engine::log("Host: stopped at frame %" PRIu64 ": %s", stopFrame, stopReason_.c_str());
   // A recording ends where the session did, so its replay stops there too.
   if (!quitRecorded_) {
     InputEvent quit;
     quit.kind = InputEvent::Kind::Quit;
-    record(quit, frameDone ? stopFrame + 1 : stopFrame);
+    record(quit, frameDone_ ? stopFrame + 1 : stopFrame);
   }
 
   int status = kExitOk;
@@ -315,6 +344,7 @@ int HostRun::runLoop() {
     status = kExitFailed;
   }
   shutDown();
+  if (hooks_.onStop) hooks_.onStop(status, stopFrame);
   return status;
 }
 
@@ -350,6 +380,80 @@ int runHost(const HostOptions& options, const ApplicationFactory& makeApplicatio
   const int status = run.run(makeApplication);
   if (!checked.options.logPath.empty()) engine::setLogFile("");
   return status;
+}
+
+namespace {
+
+class SteppedHostRun : public SteppedHost {
+ public:
+  ~SteppedHostRun() override {
+    if (run_ && !stopped_) finish();
+  }
+
+  int begin(const HostOptions& options, const ApplicationFactory& makeApplication,
+            const std::vector<std::string>& requiredResources, HostHooks hooks) {
+    PreflightResult checked = preflight(options, recorder_, requiredResources);
+    if (!checked.ok) {
+      std::fprintf(stderr, "halcyra: %s\n", checked.error.c_str());
+      return kExitUsage;
+    }
+    for (const std::string& warning : checked.warnings)
+      engine::logAt(engine::LogLevel::Warning, "Host: %s", warning.c_str());
+    logToFile_ = !checked.options.logPath.empty();
+    options_ = checked.options;
+    run_ = std::make_unique<HostRun>(checked.options, std::move(checked.script), recorder_, std::move(hooks));
+    const int status = run_->start(makeApplication);
+    if (status != kExitOk) {
+      stopped_ = true;
+      closeLog();
+    }
+    return status;
+  }
+  bool turn() override { return !stopped_ && run_->runTurn(); }
+  const HostOptions& options() const override { return options_; }
+  int finish() override {
+    if (stopped_) return kExitFailed;
+    stopped_ = true;
+    const int status = run_->finishRun();
+    closeLog();
+    return status;
+  }
+
+ private:
+  void closeLog() {
+    if (logToFile_) engine::setLogFile("");
+  }
+
+  InputRecorder recorder_;
+  HostOptions options_;
+  std::unique_ptr<HostRun> run_;
+  bool logToFile_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SteppedHost> startSteppedHost(const std::vector<std::string>& args,
+                                              const ApplicationFactory& makeApplication,
+                                              const RequiredResourcesFor& requiredResources, HostHooks hooks,
+                                              int& status) {
+  HostOptionsResult parsed = parseHostOptions(args);
+  switch (parsed.outcome) {
+    case HostOptionsResult::Outcome::ShowHelp:
+      std::fputs(hostUsage().c_str(), stdout);
+      status = kExitOk;
+      return nullptr;
+    case HostOptionsResult::Outcome::Error:
+      std::fprintf(stderr, "halcyra: %s\n", parsed.error.c_str());
+      status = kExitUsage;
+      return nullptr;
+    case HostOptionsResult::Outcome::Run:
+      break;
+  }
+  auto host = std::make_unique<SteppedHostRun>();
+  status = host->begin(parsed.options, makeApplication, requiredResources(parsed.options), std::move(hooks));
+  if (status != kExitOk) return nullptr;
+  return host;
 }
 
 int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication,

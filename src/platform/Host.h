@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Dialogs.h"
+#include "engine/Urls.h"
 #include "platform/HostOptions.h"
+#include "platform/InputScript.h"
 
 namespace engine {
 class Application;
@@ -46,5 +49,44 @@ int runHost(const HostOptions& options, const ApplicationFactory& makeApplicatio
 // one line naming a bad flag, and runs.
 int hostMain(int argc, char** argv, const ApplicationFactory& makeApplication,
              const std::vector<std::string>& requiredResources = {});
+
+// What an embedder of the host (the browser page) puts in place of the
+// desktop's own parts. Empty members keep the desktop's.
+struct HostHooks {
+  // The caller runs one turn per display frame: the host never sleeps or
+  // waits for the window, and a background turn with nothing to say is none.
+  bool pacedByCaller = false;
+  // Shows the window's message boxes and confirmations.
+  std::shared_ptr<engine::DialogBackend> dialogs;
+  engine::URLOpener urlOpener;
+  // Input from outside the window (back, background and foreground), after
+  // the window's own each turn. When set, the window's focus and visibility
+  // no longer send the app to the background.
+  std::function<void(std::vector<InputEvent>&)> pollInput;
+  std::function<void(uint64_t frame)> onFrame;                   // after each frame drawn
+  std::function<void(int status, uint64_t frame)> onStop;         // once, after the shutdown
+};
+
+// A run that the caller drives turn by turn.
+class SteppedHost {
+ public:
+  virtual ~SteppedHost() = default;
+  // One turn of the loop; false once the run has stopped (then call finish).
+  virtual bool turn() = 0;
+  // Ends the run (if a turn has not already) and returns its exit status.
+  virtual int finish() = 0;
+  // The options the run was started with, as checked.
+  virtual const HostOptions& options() const = 0;
+};
+
+using RequiredResourcesFor = std::function<std::vector<std::string>(const HostOptions&)>;
+
+// Parses the flags as hostMain does, checks them and starts the game.
+// Null when nothing runs (--help, a bad flag, a failed start), with the exit
+// status in `status`.
+std::unique_ptr<SteppedHost> startSteppedHost(const std::vector<std::string>& args,
+                                              const ApplicationFactory& makeApplication,
+                                              const RequiredResourcesFor& requiredResources, HostHooks hooks,
+                                              int& status);
 
 }  // namespace platform

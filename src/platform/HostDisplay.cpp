@@ -7,8 +7,15 @@ namespace platform {
 
 std::unique_ptr<HostDisplay> HostDisplay::openWindow(int widthPoints, int heightPoints, std::string& error) {
   std::unique_ptr<HostDisplay> display(new HostDisplay);
+#ifdef __EMSCRIPTEN__
+  // A page gives the canvas's size in pixels already, as a phone gives its
+  // screen's: one pixel per point.
+  constexpr Uint32 kDensity = 0;
+#else
+  constexpr Uint32 kDensity = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   display->window_ = SDL_CreateWindow("Halcyra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPoints,
-                                      heightPoints, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+                                      heightPoints, SDL_WINDOW_SHOWN | kDensity);
   if (!display->window_) {
     error = std::string("cannot open a ") + std::to_string(widthPoints) + "x" + std::to_string(heightPoints) +
             " window: " + SDL_GetError();

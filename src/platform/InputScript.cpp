@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/FloatText.h"
+
 namespace platform {
 
 namespace {
@@ -54,9 +56,7 @@ bool parseWhole(const std::string& text, Number& out) {
 }
 
 bool parseCoordinate(const std::string& text, float& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
+  return parseFloatText(text, out) && std::isfinite(out);
 }
 
 // A word of the script as an error message quotes it: at most a few dozen
@@ -82,12 +82,7 @@ std::string excerpt(const std::string& word) {
   return quoted;
 }
 
-std::string formatFloat(float value) {
-  char buffer[32];
-  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) return "0";
-  return std::string(buffer, ptr);
-}
+std::string formatFloat(float value) { return formatFloatText(value); }
 
 }  // namespace
 

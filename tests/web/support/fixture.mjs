@@ -1,0 +1,31 @@
+// The page fixture's site: the page modules of web/ around a small emscripten
+// program that stands in for the game (tests/web/fixture), built with emcc
+// into a scratch folder.
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+
+export function buildFixtureSite() {
+  const site = mkdtempSync(join(tmpdir(), 'halcyra-page-fixture-'));
+  for (const name of readdirSync(join(repoRoot, 'web'))) cpSync(join(repoRoot, 'web', name), join(site, name), { recursive: true });
+  cpSync(join(repoRoot, 'tests/web/fixture/index.html'), join(site, 'index.html'));
+  const exported = ['_main', '_halcyra_back', '_halcyra_set_background', '_halcyra_dialog_answer', '_fixture_count', '_fixture_commit', '_fixture_commit_announced_first'];
+  execFileSync(
+    process.env.EMCC || 'emcc',
+    [
+      join(repoRoot, 'tests/web/fixture/page_fixture.c'),
+      '-O1',
+      '-o', join(site, 'page_fixture.js'),
+      '-lidbfs.js',
+      '-sEXPORTED_RUNTIME_METHODS=FS,ccall,addRunDependency,removeRunDependency',
+      `-sEXPORTED_FUNCTIONS=${exported.join(',')}`,
+    ],
+    { stdio: ['ignore', 'inherit', 'inherit'], env: { NODE_PATH: '/usr/share/nodejs', ...process.env } },
+  );
+  execFileSync(process.execPath, [join(repoRoot, 'tools/web/stamp-site.mjs'), site], { stdio: 'ignore' });
+  return site;
+}

@@ -28,7 +28,12 @@
   Module.canvas = canvas;
   Module.noInitialRun = true;
   Module.print = (text) => console.log(text);
-  Module.printErr = (text) => console.warn(text);
+  // The game's last complaint, shown if it refuses to start (bad flags).
+  let lastComplaint = "";
+  Module.printErr = (text) => {
+    if (/^halcyra: /.test(text)) lastComplaint = text.replace(/^halcyra: /, "");
+    console.warn(text);
+  };
 
   function fail(message) {
     console.error("halcyra:", message);
@@ -220,6 +225,13 @@
       const args = ["--data-dir", "/data", "--resources", "/resources", "--size", size.width + "x" + size.height]
         .concat(addressFlags())
         .concat(Array.isArray(config.args) ? config.args.map(String) : []);
+      // A flag the game refuses (from the address, say) starts nothing: the
+      // player reads why, as the desktop prints it, instead of a black page.
+      const stopped = Module.halcyra.onStop;
+      Module.halcyra.onStop = (status, frame) => {
+        if (status === 2) fail("Halcyra could not start: " + (lastComplaint || "bad options"));
+        if (stopped) stopped(status, frame);
+      };
       Module.halcyraPictureSet = setName;
       if (loading) loading.classList.add("hidden");
       canvas.focus();

@@ -44,9 +44,12 @@
   }
 
   // ---- progress over every download before the first screen
-  const progress = { expected: 0, received: 0 };
+  // The picture pack joins the total only once the game has said which set it
+  // is, so the bar never goes back: it shows the largest share reached.
+  const progress = { expected: 0, received: 0, shown: 0 };
   function showProgress() {
-    const share = progress.expected > 0 ? Math.min(1, progress.received / progress.expected) : 0;
+    const now = progress.expected > 0 ? Math.min(1, progress.received / progress.expected) : 0;
+    const share = (progress.shown = Math.max(progress.shown, now));
     if (loadingFill) loadingFill.style.width = (share * 100).toFixed(1) + "%";
     if (loading) loading.setAttribute("aria-valuenow", String(Math.round(share * 100)));
   }

@@ -34,10 +34,6 @@ async function fromCacheOrNetwork(request) {
   const cache = await caches.open(CACHE);
   const hit = await cache.match(request, { ignoreSearch: request.mode === 'navigate' });
   if (hit) return hit;
-  if (request.mode === 'navigate') {
-    const shell = await cache.match('./');
-    if (shell && !navigator.onLine) return shell;
-  }
   try {
     const response = await fetch(request);
     // Whole answers only (a range answer cannot be kept).

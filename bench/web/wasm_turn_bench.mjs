@@ -30,8 +30,9 @@ const flags = (data, resources, scriptPath, frames) => [
 
 // One run of the wasm build in a Node process of its own: milliseconds from
 // main to the stop, and each turn's time from the frame hook.
-const child = `
-  const fs = require('fs');
+// (In a function: the game's script declares its own globals, fs among them.)
+const child = `(() => {
+  const files = require('fs');
   const [site, resources, scriptText, argsJson] = process.argv.slice(1);
   const stamps = [];
   let t0 = 0;
@@ -48,15 +49,15 @@ const child = `
     onRuntimeInitialized: () => {
       const FS = Module.FS;
       FS.mkdir('/resources'); FS.mount(Module.NODEFS, { root: resources }, '/resources');
-      FS.mkdir('/scripts'); FS.writeFile('/scripts/r.txt', fs.readFileSync(scriptText));
+      FS.mkdir('/scripts'); FS.writeFile('/scripts/r.txt', files.readFileSync(scriptText));
       FS.mkdir('/data');
       t0 = performance.now();
       Module.callMain(JSON.parse(argsJson));
     },
   };
   globalThis.require = require; globalThis.__dirname = site;
-  require('vm').runInThisContext(fs.readFileSync(site + '/halcyra.js', 'utf8'), { filename: site + '/halcyra.js' });
-`;
+  require('vm').runInThisContext(files.readFileSync(site + '/halcyra.js', 'utf8'), { filename: site + '/halcyra.js' });
+})();`;
 
 function wasmRun(frames) {
   const run = spawnSync(process.execPath, ['--no-experimental-fetch', '-e', child, site, join(native, 'resources'), script,

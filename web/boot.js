@@ -170,14 +170,23 @@
   function addressFlags() {
     const query = new URLSearchParams(window.location.search);
     const flags = [];
-    if (query.has("start")) flags.push("--start", query.get("start"));
-    if (query.has("mode")) flags.push("--mode", query.get("mode"));
+    for (const name of ["start", "mode"]) {
+      if (!query.has(name)) continue;
+      const value = query.get(name);
+      // The game's arguments are C strings: a NUL would cut the value short
+      // of what was checked, and no level or mode has a control character.
+      if (/[\u0000-\u001f\u007f]/.test(value))
+        throw new Error("the address's " + name + "= holds a control character; expected " +
+          (name === "start" ? "ZONE.LEVEL, e.g. 1.3" : "easy, medium or hard"));
+      flags.push("--" + name, value);
+    }
     return flags;
   }
 
   async function start() {
     let size;
     try {
+      const fromAddress = addressFlags(); // checked before anything is fetched
       size = gameSize();
       canvas.width = size.width;
       canvas.height = size.height;
@@ -226,7 +235,7 @@
       for (const prepare of beforeMain) await prepare(Module);
 
       const args = ["--data-dir", "/data", "--resources", "/resources", "--size", size.width + "x" + size.height]
-        .concat(addressFlags())
+        .concat(fromAddress)
         .concat(Array.isArray(config.args) ? config.args.map(String) : []);
       // A flag the game refuses (from the address, say) starts nothing: the
       // player reads why, as the desktop prints it, instead of a black page.

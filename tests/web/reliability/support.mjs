@@ -93,6 +93,9 @@ function watchInPage({ config, again }) {
     });
   };
   const hooks = {
+    onFrame: (frame) => {
+      window.halcyraFrame = frame;
+    },
     onStop: (status, frame) => {
       window.halcyraStopped = { status, frame };
       console.info(`[watch] stopped ${status} ${frame}`);

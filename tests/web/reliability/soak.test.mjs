@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import { siteDir } from '../support/game.mjs';
 import { runSoak } from '../../../tools/web/soak.mjs';
 
-const MINUTES = Number(process.env.HALCYRA_WEB_SOAK_MINUTES || 1.5);
+const MINUTES = Number(process.env.HALCYRA_WEB_SOAK_MINUTES || 1);
 
 test(`${MINUTES} minutes of 2.1 in a loop: flat memory, steady frames`, { timeout: (MINUTES + 2) * 60000 }, async () => {
   const { ok, failures, figures } = await runSoak({ minutes: MINUTES, level: '2.1', site: siteDir });

@@ -91,3 +91,22 @@ test('the tab that writes, reloaded while a second tab is open, still writes', a
     await context.close();
   }
 });
+
+test('two tabs started in the same instant without Web Locks: one writes, the other is told', async () => {
+  const context = await browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
+  try {
+    await context.addInitScript(withoutLocks);
+    const tabs = await Promise.all([openWatched(context, server.url, { config: fixtureConfig(2) }), openWatched(context, server.url, { config: fixtureConfig(2) })]);
+    await Promise.all(tabs.map((t) => stopped(t.watch)));
+    const told = await Promise.all(tabs.map(async (t) => (await noticesOf(t.page)).map((n) => n[0])));
+    const writer = told.findIndex((kinds) => kinds.length === 0);
+    assert.ok(writer >= 0, 'one tab writes: ' + JSON.stringify(told));
+    assert.deepEqual(told[1 - writer], ['tabs'], 'the other is told');
+    assert.equal(tabs[1 - writer].watch.count(/^\[watch\] flush \d+ kept$/), 0);
+    assert.equal(tabs[writer].watch.committedCompletions(), 2);
+    for (const t of tabs) await t.page.close();
+    assert.equal(keptCompletions(checkStoredDatabase(await storedRecords(context, server.url))), 2);
+  } finally {
+    await context.close();
+  }
+});

@@ -105,6 +105,9 @@ export async function runSoak({ minutes = 30, level = '2.1', site = join(root, '
     await page.waitForFunction(() => window.halcyraSoak && window.halcyraSoak.frames > 0, undefined, { timeout: 60000 });
     while (performance.now() < deadline && !problem) {
       await new Promise((r) => setTimeout(r, Math.min(SAMPLE_SECONDS * 1000, Math.max(0, deadline - performance.now()))));
+      // The console messages DevTools keeps for the test (a player's page
+      // keeps none) are dropped first: the heap is then the page's own.
+      await cdp.send('Runtime.discardConsoleEntries');
       await cdp.send('HeapProfiler.collectGarbage');
       const taken = await page.evaluate(() => window.halcyraSoak.take());
       const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
@@ -136,6 +139,16 @@ export async function runSoak({ minutes = 30, level = '2.1', site = join(root, '
   }
 }
 
+// Least-squares trend of a sample field, per minute.
+function slope(list, key) {
+  if (list.length < 2) return 0;
+  const mx = list.reduce((n, s) => n + s.minute, 0) / list.length;
+  const my = list.reduce((n, s) => n + s[key], 0) / list.length;
+  const sxy = list.reduce((n, s) => n + (s.minute - mx) * (s[key] - my), 0);
+  const sxx = list.reduce((n, s) => n + (s.minute - mx) ** 2, 0);
+  return sxx > 0 ? Math.round((sxy / sxx) * 10) / 10 : 0;
+}
+
 // The first sample after the first completion is the baseline: by then the
 // level, its pictures and the completed screen have all been made once.
 function verdict({ minutes, level, passLength, samples, completions, problem }) {
@@ -153,7 +166,8 @@ function verdict({ minutes, level, passLength, samples, completions, problem }) 
   const figures = {
     level, minutes: last.minute, frames: last.frame, passes: completions.length, passLength,
     wasm: { base: base.wasmBytes, last: last.wasmBytes, max: Math.max(...samples.map((s) => s.wasmBytes)) },
-    heap: { base: base.heapBytes, last: last.heapBytes, min: Math.min(...samples.map((s) => s.heapBytes)), max: Math.max(...samples.map((s) => s.heapBytes)) },
+    heap: { base: base.heapBytes, last: last.heapBytes, min: Math.min(...samples.map((s) => s.heapBytes)), max: Math.max(...samples.map((s) => s.heapBytes)),
+      kbPerMinute: slope(samples.slice(Math.max(0, firstDone)), 'heapBytes') / 1024 },
     nodes: { base: base.nodes, last: last.nodes },
     framesPerMinute: { early: Math.round(perMinute(early)), late: Math.round(perMinute(late)) },
     turnP50: { early: median(early, 'turnP50'), late: median(late, 'turnP50') },

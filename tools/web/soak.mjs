@@ -103,6 +103,7 @@ export async function runSoak({ minutes = 30, level = '2.1', site = join(root, '
     const started = performance.now();
     await page.goto(server.url);
     await page.waitForFunction(() => window.halcyraSoak && window.halcyraSoak.frames > 0, undefined, { timeout: 60000 });
+    let sampledAt = performance.now();
     while (performance.now() < deadline && !problem) {
       await new Promise((r) => setTimeout(r, Math.min(SAMPLE_SECONDS * 1000, Math.max(0, deadline - performance.now()))));
       // The console messages DevTools keeps for the test (a player's page
@@ -111,8 +112,10 @@ export async function runSoak({ minutes = 30, level = '2.1', site = join(root, '
       await cdp.send('HeapProfiler.collectGarbage');
       const taken = await page.evaluate(() => window.halcyraSoak.take());
       const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+      const now = performance.now();
       const sample = {
-        minute: round((performance.now() - started) / 60000, 2),
+        minute: round((now - started) / 60000, 2),
+        seconds: (now - sampledAt) / 1000,
         frame: taken.frame,
         frames: taken.intervals.length,
         completions: completions.length,
@@ -124,6 +127,7 @@ export async function runSoak({ minutes = 30, level = '2.1', site = join(root, '
         turnP50: round(quantile(taken.turns, 0.5), 3),
         turnP99: round(quantile(taken.turns, 0.99), 3),
       };
+      sampledAt = now;
       samples.push(sample);
       progress(sample);
       if (taken.stopped) {
@@ -159,7 +163,7 @@ function verdict({ minutes, level, passLength, samples, completions, problem }) 
   const base = samples[Math.max(0, firstDone)] || {};
   const last = samples[samples.length - 1] || {};
   const window = (from, to) => samples.filter((s) => s.minute > from && s.minute <= to);
-  const perMinute = (list) => (list.length ? list.reduce((n, s) => n + s.frames, 0) / (list.length * SAMPLE_SECONDS / 60) : 0);
+  const perMinute = (list) => (list.length ? list.reduce((n, s) => n + s.frames, 0) / (list.reduce((n, s) => n + s.seconds, 0) / 60) : 0);
   const early = window(0, Math.min(1.5, minutes / 2)).slice(1);
   const late = window(Math.max(minutes - 1, minutes / 2), Infinity);
   const median = (list, key) => quantile(list.map((s) => s[key]).filter((v) => v !== null), 0.5);

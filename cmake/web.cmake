@@ -18,6 +18,13 @@ endif()
 set(ENV{PKG_CONFIG_LIBDIR} ${HALCYRA_WEB_DEPS}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 find_package(PkgConfig REQUIRED)
+# pkg-config's answers are cached: another prefix must ask again.
+if(NOT HALCYRA_WEB_DEPS STREQUAL HALCYRA_WEB_DEPS_CHECKED)
+  foreach(dep WEB_SDL WEB_XML WEB_SOUND WEB_BOX2D WEB_SQLITE)
+    unset(__pkg_config_checked_${dep} CACHE)
+  endforeach()
+  set(HALCYRA_WEB_DEPS_CHECKED ${HALCYRA_WEB_DEPS} CACHE INTERNAL "The prefix pkg-config was last asked about")
+endif()
 pkg_check_modules(WEB_SDL REQUIRED sdl2 SDL2_image)
 pkg_check_modules(WEB_XML REQUIRED libxml-2.0)
 pkg_check_modules(WEB_SOUND REQUIRED sndfile)
@@ -97,6 +104,9 @@ target_link_options(halcyra_web PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','NODEFS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency']"
   "-sEXPORTED_FUNCTIONS=['_main','_halcyra_back','_halcyra_set_background','_halcyra_dialog_answer','_halcyra_picture_set']")
 halcyra_warnings(halcyra_web)
+# Linked by flags, not by target: relink when a library of the prefix changes.
+file(GLOB HALCYRA_WEB_DEP_LIBRARIES ${HALCYRA_WEB_DEPS}/lib/*.a)
+set_property(TARGET halcyra_web APPEND PROPERTY LINK_DEPENDS ${HALCYRA_WEB_DEP_LIBRARIES})
 
 # ---- the packs ----------------------------------------------------------------
 # One per picture set, one of the files every screen needs (levels, zone

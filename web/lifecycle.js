@@ -10,6 +10,15 @@
   'use strict';
   const page = (window.HalcyraPage = window.HalcyraPage || {});
 
+  // The player's messages (notice.js) and the offline copy (offline.js) come
+  // with the page; a page that does not list them gets them from here.
+  for (const name of ['notice', 'offline']) {
+    if (page[name] || document.querySelector(`script[src$="${name}.js"]`)) continue;
+    const script = document.createElement('script');
+    script.src = name + '.js';
+    document.head.appendChild(script);
+  }
+
   // Every audio context the game makes, so that a gesture can resume it. This
   // runs before the game's script, which makes its contexts later.
   const contexts = new Set();

@@ -47,5 +47,6 @@
   }
 
   page.offline = { register, keep: () => navigator.serviceWorker && navigator.serviceWorker.ready.then((r) => keep(r.active)) };
-  window.addEventListener('load', register);
+  if (document.readyState === 'complete') register();
+  else window.addEventListener('load', register);
 })();

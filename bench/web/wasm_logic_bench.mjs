@@ -8,7 +8,7 @@
 // runs three times; the fastest median counts. A report, not a gate.
 //   node bench/web/wasm_logic_bench.mjs [WEB_BUILD_DIR] [NATIVE_BUILD_DIR] [ZONE LEVEL PART]
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -43,6 +43,8 @@ walk(join(web, 'CMakeFiles/halcyra_web_host.dir'));
 
 const out = join(web, 'bench');
 mkdirSync(out, { recursive: true });
+// emscripten's output is a CommonJS script; the repository's package.json says "module".
+writeFileSync(join(out, 'package.json'), '{ "type": "commonjs" }\n');
 const wasmBench = join(out, 'logic_frame_bench.js');
 const libs = ['sdl2', 'SDL2_image', 'libxml-2.0', 'sndfile', 'box2d', 'sqlite3'];
 execFileSync(

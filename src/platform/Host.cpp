@@ -48,8 +48,12 @@ struct PendingInput {
 class HostRun {
  public:
   HostRun(const HostOptions& options, InputScript script, InputRecorder& recorder, HostHooks hooks = {})
-      : options_(options), script_(std::move(script)), recorder_(recorder), hooks_(std::move(hooks)),
-        frameClock_(options.usesFixedStep()), shotSaved_(options.screenshots.size(), false) {}
+      : options_(options),
+        script_(std::move(script)),
+        recorder_(recorder),
+        hooks_(std::move(hooks)),
+        frameClock_(options.usesFixedStep()),
+        shotSaved_(options.screenshots.size(), false) {}
 
   int run(const ApplicationFactory& makeApplication);
   // Everything before the first turn; kExitOk when the game is running.
@@ -226,7 +230,8 @@ int HostRun::start(const ApplicationFactory& makeApplication) {
     engine::setDialogBackend(headlessDialogs_);
   } else {
     windowDialogs_ = std::make_shared<WindowDialogBackend>(
-        display_->window(), [this](const std::string& answer) {
+        display_->window(),
+        [this](const std::string& answer) {
           InputEvent event;
           event.kind = InputEvent::Kind::Answer;
           event.name = answer;

@@ -63,8 +63,8 @@ struct HostHooks {
   // the window's own each turn. When set, the window's focus and visibility
   // no longer send the app to the background.
   std::function<void(std::vector<InputEvent>&)> pollInput;
-  std::function<void(uint64_t frame)> onFrame;                   // after each frame drawn
-  std::function<void(int status, uint64_t frame)> onStop;         // once, after the shutdown
+  std::function<void(uint64_t frame)> onFrame;             // after each frame drawn
+  std::function<void(int status, uint64_t frame)> onStop;  // once, after the shutdown
 };
 
 // A run that the caller drives turn by turn.

@@ -156,4 +156,4 @@ async function main(argv) {
   console.log('  Ctrl-C stops it.');
 }
 
-if (import.meta.url === pathToFileURL(process.argv[1]).href) main(process.argv.slice(2));
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) main(process.argv.slice(2));

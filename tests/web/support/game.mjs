@@ -94,9 +94,21 @@ export function asTouched(text, width, height) {
 
 // ---- the native game
 
+// tests/web/support/dbrows.c, built once per run with the C compiler and
+// the system's SQLite (the native build's own dependency).
+let dbrows = null;
+function dbrowsTool() {
+  if (!dbrows) {
+    const dir = mkdtempSync(join(tmpdir(), 'halcyra-dbrows-'));
+    dbrows = join(dir, 'dbrows');
+    execFileSync(process.env.CC || 'cc', ['-O1', '-o', dbrows, join(repoRoot, 'tests/web/support/dbrows.c'), '-lsqlite3']);
+    process.on('exit', () => rmSync(dir, { recursive: true, force: true }));
+  }
+  return dbrows;
+}
+
 export function sqliteRows(dbFile, sql) {
-  const out = execFileSync('sqlite3', ['-readonly', '-json', dbFile, sql], { encoding: 'utf8' });
-  return out.trim() ? JSON.parse(out) : [];
+  return JSON.parse(execFileSync(dbrowsTool(), [dbFile, sql], { encoding: 'utf8' }));
 }
 
 export const LEVEL_ROWS = 'SELECT id, mode, time, stars, score FROM level ORDER BY id, mode';

@@ -56,10 +56,16 @@ const ignored = [
 ];
 
 describe('addresses the game refuses', () => {
+  // One profile for the whole table: a case that made a game.db would show
+  // in its own check and in every one after it.
+  let context;
+  before(async () => {
+    context = await browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
+  });
+  after(() => context.close());
   for (const [address, message] of refused) {
     test(address.length > 60 ? address.slice(0, 60) + '…' : address, async () => {
-      const context = await browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
-      try {
+      {
         const { page, watch } = await openWatched(context, server.url + address.slice(0), { config: { size: '480x320' } });
         // Refused by the game's parser (status 2, before any frame) or by the
         // page before the game is called.
@@ -72,8 +78,6 @@ describe('addresses the game refuses', () => {
         assert.equal(watch.count(/Database path/), 0, 'the store was not opened');
         await page.close();
         assert.equal((await storedRecords(context, server.url))['/data/game.db'], undefined, 'no game.db was made');
-      } finally {
-        await context.close();
       }
     });
   }

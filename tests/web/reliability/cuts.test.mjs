@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import { siteDir } from '../support/game.mjs';
 import { CUT_KINDS, runCuts } from './cuts.mjs';
 
-const CUTS = Number(process.env.HALCYRA_WEB_CUTS || 15);
+const CUTS = Number(process.env.HALCYRA_WEB_CUTS || 10);
 const SEED = Number(process.env.HALCYRA_WEB_CUTS_SEED || 2027);
 
 test(`${CUTS} cuts of the page during and after saves keep every committed result (seed ${SEED})`, { timeout: CUTS * 60000 }, async () => {

@@ -71,7 +71,7 @@ export function fixtureConfig(passes, { headless = true } = {}) {
 // is wrapped as storage.js sets it, so that each flush says when it was
 // asked for and whether it reached IndexedDB (storage.js resolves true only
 // once its transaction completed). `again`: the configuration for a later
-// load of the same tab (a reload), kept in sessionStorage's absence of a mark.
+// load of the same tab (a reload), told apart by a mark in sessionStorage.
 function watchInPage({ config, again }) {
   let first = true;
   try {

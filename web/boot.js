@@ -28,7 +28,12 @@
   Module.canvas = canvas;
   Module.noInitialRun = true;
   Module.print = (text) => console.log(text);
-  Module.printErr = (text) => console.warn(text);
+  // The game's last complaint, shown if it refuses to start (bad flags).
+  let lastComplaint = "";
+  Module.printErr = (text) => {
+    if (/^halcyra: /.test(text)) lastComplaint = text.replace(/^halcyra: /, "");
+    console.warn(text);
+  };
 
   function fail(message) {
     console.error("halcyra:", message);
@@ -165,14 +170,23 @@
   function addressFlags() {
     const query = new URLSearchParams(window.location.search);
     const flags = [];
-    if (query.has("start")) flags.push("--start", query.get("start"));
-    if (query.has("mode")) flags.push("--mode", query.get("mode"));
+    for (const name of ["start", "mode"]) {
+      if (!query.has(name)) continue;
+      const value = query.get(name);
+      // The game's arguments are C strings: a NUL would cut the value short
+      // of what was checked, and no level or mode has a control character.
+      if (/[\u0000-\u001f\u007f]/.test(value))
+        throw new Error("the address's " + name + "= holds a control character; expected " +
+          (name === "start" ? "ZONE.LEVEL, e.g. 1.3" : "easy, medium or hard"));
+      flags.push("--" + name, value);
+    }
     return flags;
   }
 
   async function start() {
     let size;
     try {
+      const fromAddress = addressFlags(); // checked before anything is fetched
       size = gameSize();
       canvas.width = size.width;
       canvas.height = size.height;
@@ -221,8 +235,15 @@
       for (const prepare of beforeMain) await prepare(Module);
 
       const args = ["--data-dir", "/data", "--resources", "/resources", "--size", size.width + "x" + size.height]
-        .concat(addressFlags())
+        .concat(fromAddress)
         .concat(Array.isArray(config.args) ? config.args.map(String) : []);
+      // A flag the game refuses (from the address, say) starts nothing: the
+      // player reads why, as the desktop prints it, instead of a black page.
+      const stopped = Module.halcyra.onStop;
+      Module.halcyra.onStop = (status, frame) => {
+        if (status === 2) fail("Halcyra could not start: " + (lastComplaint || "bad options"));
+        if (stopped) stopped(status, frame);
+      };
       Module.halcyraPictureSet = setName;
       if (loading) loading.classList.add("hidden");
       canvas.focus();

@@ -130,9 +130,17 @@
       const values = store.getAll();
       done
         .then(() => {
-          const entries = keys.result
-            .map((key, i) => [String(key), values.result[i]])
-            .filter(([key]) => key.startsWith(dir + '/'));
+          // Only plain paths inside the folder are loaded. A record whose
+          // key climbs out of it ('..') or is not a plain path is left in
+          // IndexedDB as it is: never loaded, and never deleted by a flush.
+          const entries = [];
+          keys.result.forEach((key, i) => {
+            const path = String(key);
+            if (!path.startsWith(dir + '/')) return;
+            if (path.slice(dir.length + 1).split('/').every((part) => part !== '' && part !== '.' && part !== '..'))
+              entries.push([path, values.result[i]]);
+            else console.warn('Storage: left alone in IndexedDB (not a path inside ' + dir + '): ' + JSON.stringify(path));
+          });
           // Folders before the files in them.
           entries.sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
           for (const [path, entry] of entries) {
@@ -140,6 +148,10 @@
             if (FS.isDir(entry.mode)) {
               FS.mkdirTree(path, entry.mode);
             } else if (FS.isFile(entry.mode) && entry.contents) {
+              // Anything but bytes or text cannot be the file: the folder is
+              // not used at all (the game plays in memory, the record stays).
+              if (!(entry.contents instanceof Uint8Array) && typeof entry.contents !== 'string')
+                throw new Error(path + ' in IndexedDB is not a file\'s contents');
               FS.writeFile(path, entry.contents);
               FS.chmod(path, entry.mode);
             } else {

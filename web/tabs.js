@@ -56,13 +56,21 @@
     return new Promise((resolve) => {
       const channel = new BroadcastChannel(CHANNEL);
       let primary = null;
+      const senior = (message) => message.started < me.started || (message.started === me.started && message.id < me.id);
       channel.onmessage = (event) => {
         const message = event.data || {};
         if (message.kind === 'hello' && message.id !== me.id && primary !== false) {
           // An older tab (or one already playing) keeps the store.
           channel.postMessage({ kind: 'here', id: me.id, started: me.started, playing: primary === true });
+          // An older tab still asking gives way to no one: this one does. Its
+          // hello may be the only word from it (its channel opened after our
+          // hello went out, so it never answers ours).
+          if (primary === null && senior(message)) {
+            primary = false;
+            resolve(false);
+          }
         } else if (message.kind === 'here' && message.id !== me.id) {
-          const older = message.playing || message.started < me.started || (message.started === me.started && message.id < me.id);
+          const older = message.playing || senior(message);
           if (older && primary !== false) {
             const was = primary;
             primary = false;

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "app/SQLiteDatabase.h"
+#include "app/ZoneLevels.h"
 #include "app/StringFormat.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -170,11 +171,8 @@ void CGameData::startLevelMenuPagesOnce(int zones) {
 bool CGameData::IncrementLevel() {
   const engine::PlistValue zones = engine::readPlistFile(
       engine::FileUtils::shared().fullPathForFilename("Adventures.plist"));
-  const std::string zoneKey = string_format("%d", CurrentWorld);
-  if (!zones.has(zoneKey)) return false;
-  const engine::PlistValue& zone = zones[zoneKey];
-  if (!zone.has("Levels")) return false;
-  if (CurrentLevel >= zone["Levels"].asInt()) return false;
+  const int levels = zoneLevelCount(zones, CurrentWorld);
+  if (levels < 0 || CurrentLevel >= levels) return false;
   CurrentLevel += 1;
   CurrentPart = 1;
   return true;

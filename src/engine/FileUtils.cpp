@@ -1,5 +1,6 @@
 #include "engine/FileUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -79,7 +80,8 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out) const {
   return false;
 }
 
-bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string& error) const {
+bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string& error,
+                         size_t maxBytes) const {
   out.clear();
   // Non-blocking, so that opening a FIFO or a device returns at once and the
   // type check below refuses it; a regular file reads the same either way.
@@ -99,12 +101,22 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::str
     ::close(fd);
     return false;
   }
+  auto tooLarge = [&](unsigned long long size) {
+    error = "too large to read (" + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) + ")";
+    ::close(fd);
+    return false;
+  };
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+    return tooLarge(static_cast<unsigned long long>(info.st_size));
   std::string data;
   data.resize(static_cast<size_t>(info.st_size));
   size_t filled = 0;
   // st_size is only a hint: keep reading until the end in case the file grew.
   for (;;) {
-    if (filled == data.size()) data.resize(data.size() + 4096);
+    if (filled == data.size()) {
+      if (filled >= maxBytes + 1) return tooLarge(filled);
+      data.resize(std::min(data.size() + 4096, maxBytes + 1));
+    }
     ssize_t n = ::read(fd, &data[filled], data.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;

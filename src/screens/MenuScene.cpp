@@ -1,5 +1,6 @@
 #include "screens/MenuScene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/GameData.h"
@@ -81,7 +82,7 @@ void MenuScene::loadLevels() {
   int levels = 0;
   {
     const engine::PlistValue zones = engine::readPlistFile("Adventures.plist");
-    levels = zones[CGameData::string_format("%d", zone)]["Levels"].asInt();
+    levels = std::max(0, zoneLevelCount(zones, zone));
   }
 
   // A level just completed is saved in the background; read its result only

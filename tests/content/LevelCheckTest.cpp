@@ -103,6 +103,12 @@ TEST_P(LevelCheckFault, IsReportedOnItsElementAndLine) {
 
 const std::string kSwitchDoor = R"(<door x="300" y="250" angle="0" id="-1"/>)";
 
+std::string repeated(const std::string& element, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += element + "\n";
+  return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, LevelCheckFault,
     ::testing::Values(
@@ -199,7 +205,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "<spaceObject", "covers the key at (300, 200)"},
         BadCase{"EnemyWatchingTheStart", added(R"(<enemy x="60" y="250" id="3" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)"),
                 "enemy", "<enemy", "enemy at (60, 250) sees the player's start (60, 140)"},
-        BadCase{"NoPlayer", replaced(kSound, R"(<player x="60" y="140"/>)", ""), "", nullptr, "no <player>"}),
+        BadCase{"NoPlayer", replaced(kSound, R"(<player x="60" y="140"/>)", ""), "", nullptr, "no <player>"},
+        // What the game refuses before it builds anything, with the game's own bounds.
+        BadCase{"DocumentType", replaced(kSound, "<level ", "<!DOCTYPE level [<!ENTITY e \"x\">]>\n<level "), "",
+                "<!DOCTYPE", "a document type declaration (<!DOCTYPE level>); level files take no DTD or entities "
+                             "(the game refuses the file)"},
+        BadCase{"MoreElementsThanAPartHolds",
+                added(repeated(R"(<wall x="240" y="140" angle="0" flipX="false" image="wall_half.png"/>)", 392)), "",
+                nullptr, "401 elements (3 atom, 1 door, 1 key, 1 level, 1 player, 393 wall, 1 walls); a part holds at most 400"},
+        BadCase{"TooManyEnemies",
+                added(repeated(R"(<enemy x="150" y="250" id="1" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)", 13)),
+                "", nullptr, "13 <enemy> elements; a part holds at most 12 (the game refuses the file)"},
+        BadCase{"FarOutsideTheDesign", added(R"(<wall x="3.4e38" y="140" angle="0" flipX="false" image="wall.png"/>)"), "",
+                R"(x="3.4e38")", "a <wall> at x=\"3.4e38\", more than 10000 design points from the origin"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 
 // Things that look closed but are not: a portal pair, an atom patrolling

@@ -131,4 +131,22 @@ TEST_F(LevelHostRun, ALevelThatCannotBeLoadedSaysSoAndTheBackKeyLeaves) {
   EXPECT_TRUE(db.rows("SELECT * FROM level").empty());
 }
 
+// Thousands of walls at one point once overflowed the physics world's pair
+// buffer (a crash after seconds of stalled frames); now the part is refused
+// at once with its count, and the back key leads out as for any failed load.
+TEST_F(LevelHostRun, AnOverfullPartIsRefusedWithItsCount) {
+  std::string level = "<level>\n<player x=\"60\" y=\"140\"/>\n";
+  for (int i = 0; i < 5000; ++i) level += "<wall x=\"240\" y=\"160\" angle=\"0\" image=\"wall_half.png\"/>\n";
+  scratch.write("mine/Adventures/1/1.1.xml", level + "</level>\n");
+  std::vector<std::string> a = {"--headless", "--data-dir", scratch.file("data"), "--start", "1.1",
+                                "--search-path", scratch.file("mine"), "--frames", "90"};
+  a.push_back("--script");
+  a.push_back(scratch.write("back.txt", "60 back\n"));
+  const HostExit exit = runHostBinary(a, scratch.path(), HALCYRA_GAME_BINARY);
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  EXPECT_TRUE(contains(exit.err, "refused: 5002 elements (1 level, 1 player, 5000 wall); a part holds at most 400"))
+      << exit.err;
+  EXPECT_EQ(count(exit.err, "Error: Failed to load level"), 1u) << exit.err;
+}
+
 }  // namespace

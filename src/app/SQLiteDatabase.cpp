@@ -30,6 +30,8 @@ std::mutex& storeMutex() {
 // game) holds its lock briefly; waiting this long beats failing the save.
 constexpr int kBusyTimeoutMilliseconds = 4000;
 
+constexpr int kMostStars = 3;
+
 const char* errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "database is not open"; }
 
 // A prepared statement that is finalised whichever way its scope is left.
@@ -267,7 +269,8 @@ int SQLiteDatabase::GetLevelStarCount(const std::string& id, const std::string& 
   }
   statement.bindText(1, id);
   statement.bindText(2, mode);
-  return statement.step() == SQLITE_ROW ? statement.columnInt(0) : 0;
+  // A level has three atoms; a row edited to claim more counts as three.
+  return statement.step() == SQLITE_ROW ? std::clamp(statement.columnInt(0), 0, kMostStars) : 0;
 }
 
 bool SQLiteDatabase::IsLevelCompleted(const std::string& id, const std::string& mode) {

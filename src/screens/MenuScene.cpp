@@ -88,6 +88,7 @@ void MenuScene::loadLevels() {
   // A level just completed is saved in the background; read its result only
   // once that save is in, or its successor would still show locked.
   GameData.Database->WaitForPendingSaves();
+  GameData.settleAtoms();
   std::vector<engine::MenuItem*> buttons;
   for (int n = 1; n <= levels && n <= kMaxLevels; ++n)
     if (engine::MenuItem* button = levelButton(n)) buttons.push_back(button);

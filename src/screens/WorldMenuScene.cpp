@@ -81,6 +81,7 @@ void WorldMenuScene::addPages() {
   // The result of a level just completed is saved in the background; count
   // the stars once it is in.
   GameData.Database->WaitForPendingSaves();
+  GameData.settleAtoms();
   const std::string mode = GameData.GetCurrentGameMode();
 
   std::vector<engine::MenuItem*> pages;

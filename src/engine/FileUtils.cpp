@@ -133,4 +133,30 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::str
   return true;
 }
 
+bool FileUtils::writeFile(const std::string& fullPath, const std::string& bytes, std::string& error) {
+  const int fd = ::open(fullPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat info;
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  size_t written = 0;
+  int failure = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failure = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0) return true;
+  error = std::strerror(failure);
+  if (regular) ::unlink(fullPath.c_str());
+  return false;
+}
+
 }  // namespace engine

@@ -41,6 +41,11 @@ class FileUtils {
   bool readFile(const std::string& fullPath, std::string& out, std::string& error,
                 size_t maxBytes = kMaxReadBytes) const;
 
+  // Creates or truncates the file and writes `bytes`, checking every write
+  // and the close (a full disk often shows only there). False with the reason
+  // in `error`; a regular file left incomplete is removed.
+  static bool writeFile(const std::string& fullPath, const std::string& bytes, std::string& error);
+
  private:
   FileUtils() = default;
 

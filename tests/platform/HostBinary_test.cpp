@@ -14,6 +14,7 @@
 #include "platform/enginehost/EngineTestScene.h"
 #include "platform/HostProcess.h"
 #include "platform/InputScript.h"
+#include "reliability/FullDisk.h"
 
 namespace {
 
@@ -418,6 +419,44 @@ TEST(HostBinaryGame, RefusesAResourcesFolderWithoutTheGamesPictures) {
                                      " lacks the game's file IPhone/tolbit.png (--resources)"))
       << exit.err;
   EXPECT_FALSE(fs::exists(scratch.file("data"))) << "nothing starts";
+}
+
+// Output that cannot be written is never reported as saved: a screenshot, a
+// recording or the log onto a full disk (or /dev/full) is said so, the run
+// ends with status 1, and no empty or cut picture is left behind.
+TEST_F(HostBinary, OutputOntoAFullDiskIsReportedAndFailsTheRun) {
+  fs::create_directories(scratch.file("full"));
+  const std::vector<std::string> fullDisk = reliability::onAFullDisk(scratch.file("full"));
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool onFullDisk;
+    const char* said;
+    const char* leftBehind;  // a file that must not exist afterwards, or null
+  } cases[] = {
+      {"screenshot onto /dev/full", {"--screenshot", "10:/dev/full"}, false,
+       "cannot write screenshot \"/dev/full\": No space left on device", nullptr},
+      {"screenshot onto a full disk", {"--screenshot", "10:" + scratch.file("full/shot.png")}, true,
+       "no screenshot of frame 10", "full/shot.png"},
+      {"recording onto /dev/full", {"--record", "/dev/full"}, false,
+       "the recording /dev/full cannot be written (No space left on device)", nullptr},
+      {"log onto /dev/full", {"--log", "/dev/full"}, false,
+       "the log file cannot be written (No space left on device)", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = baseArgs();
+    args.insert(args.end(), {"--frames", "12"});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const HostExit exit = runHostBinary(args, scratch.path(), HALCYRA_HOST_BINARY, false, hosttest::kHostTimeoutSeconds,
+                                        c.onFullDisk ? fullDisk : std::vector<std::string>{});
+    EXPECT_EQ(exit.status, 1) << exit.err;
+    EXPECT_TRUE(contains(exit.err, c.said)) << exit.err;
+    EXPECT_FALSE(contains(exit.err, "Host: saved frame")) << exit.err;
+    if (c.leftBehind) {
+      EXPECT_FALSE(fs::exists(scratch.file(c.leftBehind)));
+    }
+  }
 }
 
 }  // namespace

@@ -220,9 +220,10 @@ TEST_F(LevelHostRun, ALockedStoreAtStartUpLosesNoProgress) {
   std::vector<std::string> a = args("locked", phone, "1.1");
   a.push_back("--script");
   a.push_back(scratch.write("path-locked.txt", pathScript(phone)));
-  // The lock goes a moment after the level ends; the game waits for its saver at exit.
+  // Held past the store's old wait of 4 s a statement, so start-up cannot
+  // simply outwait it; the game waits for its saver at exit.
   std::thread release([&other] {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::seconds(6));
     other.release();
   });
   const HostExit exit = runHostBinary(a, scratch.path(), HALCYRA_GAME_BINARY);

@@ -4,10 +4,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/TestFiles.h"
@@ -320,6 +326,8 @@ TEST_F(HostBinary, ARefusedStartLeavesEveryFileAsItWas) {
 
 TEST_F(HostBinary, ScriptsAreReadWithinBounds) {
   const std::string huge(10u << 20, 'z');
+  const std::string fifo = scratch.file("nobody-writes.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::string script;
@@ -330,11 +338,13 @@ TEST_F(HostBinary, ScriptsAreReadWithinBounds) {
       {"a frame past the last", script("far.txt", "18446744073709551615 back\n"), "line 1: bad frame"},
       {"a huge token", script("huge.txt", "1 " + huge + "\n"), "unknown event 'zzzz"},
       {"binary garbage", script("binary.txt", std::string("1 \x1b[2J\x07\xff\n", 9)), "unknown event '\\x1b[2J\\x07\\xff'"},
+      // Once a wait for ever: the open blocked until some writer came.
+      {"a named pipe nothing writes to", fifo, "is a pipe that nothing writes to"},
   };
   for (const Case& c : cases) {
     const HostExit exit = runHostBinary({"--headless", "--resources", resources(), "--data-dir", scratch.file("d"),
                                          "--script", c.script},
-                                        scratch.path());
+                                        scratch.path(), HALCYRA_HOST_BINARY, false, 20);
     EXPECT_EQ(exit.status, 2) << c.name;
     ASSERT_EQ(exit.errLines().size(), 1u) << c.name;
     const std::string line = exit.errLines()[0];
@@ -457,6 +467,26 @@ TEST_F(HostBinary, OutputOntoAFullDiskIsReportedAndFailsTheRun) {
       EXPECT_FALSE(fs::exists(scratch.file(c.leftBehind)));
     }
   }
+}
+
+// A pipe with a writer is a script like any other (`--script <(...)`).
+TEST_F(HostBinary, AScriptCanComeThroughAPipe) {
+  const std::string fifo = scratch.file("script.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&fifo] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);  // waits for the host to open it
+    if (fd < 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the host waits for the script
+    const std::string text = "10 back\n";
+    if (::write(fd, text.data(), text.size()) < 0) ADD_FAILURE() << "the script could not be written";
+    ::close(fd);
+  });
+  const HostExit exit = runHostBinary({"--headless", "--resources", resources(), "--data-dir", scratch.file("d"),
+                                       "--script", fifo},
+                                      scratch.path(), HALCYRA_HOST_BINARY, false, 20);
+  writer.join();
+  EXPECT_EQ(exit.status, 0) << exit.err;
+  EXPECT_TRUE(contains(exit.err, "Host: stopped at frame 10: the game ended")) << exit.err;
 }
 
 }  // namespace

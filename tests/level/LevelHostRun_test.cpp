@@ -220,10 +220,14 @@ TEST_F(LevelHostRun, ALockedStoreAtStartUpLosesNoProgress) {
   std::vector<std::string> a = args("locked", phone, "1.1");
   a.push_back("--script");
   a.push_back(scratch.write("path-locked.txt", pathScript(phone)));
-  // Held past the store's old wait of 4 s a statement, so start-up cannot
-  // simply outwait it; the game waits for its saver at exit.
-  std::thread release([&other] {
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+  // Held through start-up and the whole level, and let go once the level has
+  // ended (the game's log says so): its save then waits for the lock. The
+  // game waits for its saver at exit.
+  std::thread release([&other, log = scratch.file("host.stderr")] {
+    for (int waited = 0; waited < 1200; ++waited) {
+      if (hosttest::slurp(log).find("complete:") != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     other.release();
   });
   const HostExit exit = runHostBinary(a, scratch.path(), HALCYRA_GAME_BINARY);

@@ -36,6 +36,9 @@ std::mutex& storeMutex() {
 constexpr int kBusyTimeoutMilliseconds = 100;
 constexpr auto kLockedRetryPause = std::chrono::milliseconds(100);
 constexpr auto kLockedPatience = std::chrono::seconds(15);
+// How long a caller of WaitForPendingSaves waits on a saver that is waiting
+// out another process's lock.
+constexpr auto kLockedWaitForSaves = std::chrono::milliseconds(300);
 
 constexpr int kMostStars = 3;
 
@@ -113,11 +116,12 @@ bool SQLiteDatabase::lockedOut() const {
 }
 
 void SQLiteDatabase::retryOnSaver(const std::string& what, std::function<Outcome()> attempt) {
-  saves_.start([what, attempt = std::move(attempt)] {
+  saves_.start([this, what, attempt = std::move(attempt)] {
     const auto start = std::chrono::steady_clock::now();
     int failures = 0;
     for (;;) {
       const Outcome outcome = attempt();
+      if (outcome == Outcome::Locked) ++saverLockedAttempts_;
       if (outcome == Outcome::Done) return;
       // A full disk that has just been cleared deserves one more try.
       if (outcome == Outcome::Failed && ++failures >= 2) break;
@@ -450,4 +454,13 @@ void SQLiteDatabase::SaveLevelResultAsync(const std::string& id, const std::stri
                });
 }
 
-void SQLiteDatabase::WaitForPendingSaves() { saves_.waitAll(); }
+void SQLiteDatabase::WaitForPendingSaves() {
+  const auto start = std::chrono::steady_clock::now();
+  const int lockedBefore = saverLockedAttempts_;
+  while (saves_.running() > 0) {
+    // Given up only when the lock is met again while this call waits.
+    if (saverLockedAttempts_ > lockedBefore && std::chrono::steady_clock::now() - start > kLockedWaitForSaves)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}

@@ -16,6 +16,7 @@
 // loop never stalls on the store: a read then answers its default, and a
 // write is handed to the background saver, which tries again for a while
 // between waits that hold no lock (reads see the value meanwhile).
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
@@ -92,7 +93,9 @@ class SQLiteDatabase {
   // and once after any other failure. The store waits for it before it closes.
   void SaveLevelResultAsync(const std::string& id, const std::string& mode, int time, int stars,
                             int score, AtomsWrite atoms, bool unseen);
-  // Blocks until every background save started so far has finished.
+  // Blocks until every background save started so far has finished, or, while
+  // the saver waits out another process's lock, for a moment at most (the
+  // menus call it on the frame loop; the saves land once the lock is gone).
   void WaitForPendingSaves();
 
   bool _TableIsMissing(const std::string& name);
@@ -128,4 +131,5 @@ class SQLiteDatabase {
   // Guarded by the store's lock.
   std::map<std::string, std::string> queuedValues_;
   PendingSaves saves_;
+  std::atomic<int> saverLockedAttempts_{0};  // the saver's attempts that met another process's lock
 };

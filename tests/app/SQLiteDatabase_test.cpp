@@ -232,6 +232,9 @@ TEST_F(SQLiteDatabaseTest, WritesUnderAnotherProcesssLockLandOnceItIsGone) {
     store->AddToVarAsInt("levels_played", 1);
     store->SaveLevelResultAsync("1.1", "easy", 30, 2, 0, 500, false);
     EXPECT_EQ(store->GetVar("music_volume", "none"), c.volume) << "the write kept for the saver";
+    // The menus wait for the saves on the frame loop: not for as long as the lock stays.
+    store->WaitForPendingSaves();
+    EXPECT_TRUE(levelRow("1.1", "easy").empty()) << "the save waits for the lock";
     other.release();
     store->WaitForPendingSaves();
     DatabaseReader reader(dir.databaseFile());

@@ -1,16 +1,16 @@
 #include "app/GameData.h"
 
-#include <cstdarg>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
 #include <cstdlib>
 #include <mutex>
 
 #include "app/SQLiteDatabase.h"
 #include "app/SaturatingCount.h"
 #include "app/SettingRanges.h"
-#include "app/ZoneLevels.h"
 #include "app/StringFormat.h"
+#include "app/ZoneLevels.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

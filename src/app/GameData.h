@@ -73,7 +73,6 @@ class CGameData : public engine::Ref {
   void readAtoms();
 
  public:
-
   // Erases the stored progress and settings; the fields here stay as they are.
   void resetDatabase();
 

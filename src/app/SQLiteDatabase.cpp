@@ -297,8 +297,10 @@ bool SQLiteDatabase::getVarLocked(const std::string& name, const std::string& de
   const int result = statement.step();
   if (result == SQLITE_ROW) {
     // A null value counts as no value.
-    if (!statement.columnText(0, value)) value = defaultValue;
-    else if (found) *found = true;
+    if (!statement.columnText(0, value))
+      value = defaultValue;
+    else if (found)
+      *found = true;
   }
   return result == SQLITE_ROW || result == SQLITE_DONE;
 }
@@ -399,8 +401,8 @@ void SQLiteDatabase::_CheckTables() {
   if (_TableIsMissing("level")) execute(kCreateLevel);
 }
 
-void SQLiteDatabase::SaveLevelResult(const std::string& id, const std::string& mode, int time,
-                                     int stars, int score, AtomsWrite atoms, bool unseen) {
+void SQLiteDatabase::SaveLevelResult(const std::string& id, const std::string& mode, int time, int stars,
+                                     int score, AtomsWrite atoms, bool unseen) {
   saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen);
 }
 
@@ -445,13 +447,13 @@ SQLiteDatabase::Outcome SQLiteDatabase::saveLevelResultOnce(const std::string& i
   return locked ? Outcome::Locked : Outcome::Failed;
 }
 
-void SQLiteDatabase::SaveLevelResultAsync(const std::string& id, const std::string& mode,
-                                          int time, int stars, int score, AtomsWrite atoms,
-                                          bool unseen) {
-  retryOnSaver(string_format("Level result of %s (%s) could not be saved after a retry", id.c_str(), mode.c_str()),
-               [this, id, mode, time, stars, score, atoms, unseen] {
-                 return saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen);
-               });
+void SQLiteDatabase::SaveLevelResultAsync(const std::string& id, const std::string& mode, int time, int stars,
+                                          int score, AtomsWrite atoms, bool unseen) {
+  retryOnSaver(
+      string_format("Level result of %s (%s) could not be saved after a retry", id.c_str(), mode.c_str()),
+      [this, id, mode, time, stars, score, atoms, unseen] {
+        return saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen);
+      });
 }
 
 void SQLiteDatabase::WaitForPendingSaves() {

@@ -86,13 +86,13 @@ class SQLiteDatabase {
   // The level-completion save, from copied values, as one transaction: the
   // level row, the atom currency and, for a level finished unseen, its unseen
   // mark and counter.
-  void SaveLevelResult(const std::string& id, const std::string& mode, int time, int stars,
-                       int score, AtomsWrite atoms, bool unseen);
+  void SaveLevelResult(const std::string& id, const std::string& mode, int time, int stars, int score,
+                       AtomsWrite atoms, bool unseen);
   // The same on the background saver, in the order of the calls; retried
   // while another process holds the file locked (for 15 s)
   // and once after any other failure. The store waits for it before it closes.
-  void SaveLevelResultAsync(const std::string& id, const std::string& mode, int time, int stars,
-                            int score, AtomsWrite atoms, bool unseen);
+  void SaveLevelResultAsync(const std::string& id, const std::string& mode, int time, int stars, int score,
+                            AtomsWrite atoms, bool unseen);
   // Blocks until every background save started so far has finished, or, while
   // the saver waits out another process's lock, for a moment at most (the
   // menus call it on the frame loop; the saves land once the lock is gone).
@@ -121,8 +121,8 @@ class SQLiteDatabase {
                     bool* found = nullptr);
   bool setLevelDataLocked(const std::string& id, const std::string& mode, int time, int stars,
                           int score);
-  Outcome saveLevelResultOnce(const std::string& id, const std::string& mode, int time, int stars,
-                              int score, AtomsWrite atoms, bool unseen);
+  Outcome saveLevelResultOnce(const std::string& id, const std::string& mode, int time, int stars, int score,
+                              AtomsWrite atoms, bool unseen);
   void logFailure(const std::string& line);
 
   sqlite3* db_ = nullptr;

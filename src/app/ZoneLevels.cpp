@@ -11,7 +11,7 @@ int zoneLevelCount(const engine::PlistValue& zones, int zone) {
   const int written = zones[key]["Levels"].asInt();
   const int levels = std::clamp(written, 0, kMaxLevelsPerZone);
   if (levels != written)
-    engine::logAt(engine::LogLevel::Warning, "Adventures.plist: zone %d has %d levels; read as %d", zone, written,
-                  levels);
+    engine::logAt(engine::LogLevel::Warning, "Adventures.plist: zone %d has %d levels; read as %d", zone,
+                  written, levels);
   return levels;
 }

@@ -10,7 +10,8 @@ bool PathDot::init() {
   // marks that are not drawn, and the path steers all the same.
   if (!initWithFile(GameData.getResourcePath("star.png"))) {
     static bool said = false;
-    if (!said) engine::logAt(engine::LogLevel::Warning, "Path dots: star.png cannot be drawn; the path is not shown");
+    if (!said)
+      engine::logAt(engine::LogLevel::Warning, "Path dots: star.png cannot be drawn; the path is not shown");
     said = true;
   }
   setOpacity(150);

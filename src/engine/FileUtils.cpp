@@ -1,11 +1,11 @@
 #include "engine/FileUtils.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/Log.h"
 
@@ -102,7 +102,8 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::str
     return false;
   }
   auto tooLarge = [&](unsigned long long size) {
-    error = "too large to read (" + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) + ")";
+    error =
+        "too large to read (" + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) + ")";
     ::close(fd);
     return false;
   };

@@ -28,8 +28,9 @@ Sint64 streamSize(SDL_RWops* rw) { return static_cast<Sint64>(streamOf(rw).out->
 
 Sint64 streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
   StringStream& stream = streamOf(rw);
-  const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.at)
-                                                                         : static_cast<Sint64>(stream.out->size());
+  const Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.at)
+                                              : static_cast<Sint64>(stream.out->size());
   if (base + offset < 0) return -1;
   stream.at = static_cast<size_t>(base + offset);
   return base + offset;
@@ -436,10 +437,12 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
     std::string png;
     std::string error;
     if (!encodePng(shot, png)) {
-      logAt(LogLevel::Warning, "Renderer: cannot encode screenshot \"%s\": %s", pngPath.c_str(), IMG_GetError());
+      logAt(LogLevel::Warning, "Renderer: cannot encode screenshot \"%s\": %s", pngPath.c_str(),
+            IMG_GetError());
       ok = false;
     } else if (!FileUtils::writeFile(pngPath, png, error)) {
-      logAt(LogLevel::Warning, "Renderer: cannot write screenshot \"%s\": %s", pngPath.c_str(), error.c_str());
+      logAt(LogLevel::Warning, "Renderer: cannot write screenshot \"%s\": %s", pngPath.c_str(),
+            error.c_str());
       ok = false;
     }
   }

@@ -22,10 +22,10 @@ struct Positioned {
   bool realPosition;
 };
 constexpr Positioned kElements[] = {
-    {"level", false, false}, {"walls", false, false},     {"player", true, true},  {"key", true, false},
-    {"atom", true, false},   {"portal", true, false},     {"spaceObject", true, false},
-    {"galaxy", true, false}, {"wall", true, true},        {"door", true, true},
-    {"forcefield", true, false}, {"enemy", true, false}, {"point", true, false},
+    {"level", false, false}, {"walls", false, false}, {"player", true, true},       {"key", true, false},
+    {"atom", true, false},   {"portal", true, false}, {"spaceObject", true, false}, {"galaxy", true, false},
+    {"wall", true, true},    {"door", true, true},    {"forcefield", true, false},  {"enemy", true, false},
+    {"point", true, false},
 };
 
 const Positioned* elementOf(const xmlChar* prefix, const xmlChar* localName) {
@@ -62,8 +62,8 @@ void onEntity(void* data, const xmlChar* name, int, const xmlChar*, const xmlCha
                     "; level files take no DTD or entities");
 }
 
-void onElement(void* data, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int, const xmlChar**,
-               int attributeCount, int, const xmlChar** attributes) {
+void onElement(void* data, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int,
+               const xmlChar**, int attributeCount, int, const xmlChar** attributes) {
   State& state = *static_cast<State*>(data);
   const Positioned* element = elementOf(prefix, localName);
   if (!element) return;

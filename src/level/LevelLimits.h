@@ -24,8 +24,7 @@ struct ElementBound {
   int most;
 };
 constexpr ElementBound kElementBounds[] = {
-    {"player", 4}, {"enemy", 12}, {"portal", 16}, {"forcefield", 16},
-    {"atom", 32},  {"key", 32},   {"door", 16},
+    {"player", 4}, {"enemy", 12}, {"portal", 16}, {"forcefield", 16}, {"atom", 32}, {"key", 32}, {"door", 16},
 };
 
 // Positions (x, y) are design points of a 480 x 320 design; a level reaches a

@@ -162,11 +162,11 @@ TEST(GameDataStartUp, StoredNumbersOutsideTheirRangeGiveTheDefaults) {
     LogRecorder log;
     GameData.setDeviceSize(engine::Size(480, 320));
     const std::string name = c.name;
-    const float read = name == "game_speed"     ? GameData.GameSpeed
-                       : name == "music_volume" ? GameData.MusicVolume
+    const float read = name == "game_speed"       ? GameData.GameSpeed
+                       : name == "music_volume"   ? GameData.MusicVolume
                        : name == "soundfx_volume" ? GameData.SoundFXVolume
-                       : name == "game_mode"    ? static_cast<float>(GameData.GameMode)
-                                                : static_cast<float>(GameData.Atoms);
+                       : name == "game_mode"      ? static_cast<float>(GameData.GameMode)
+                                                  : static_cast<float>(GameData.Atoms);
     EXPECT_EQ(read, c.read);
     EXPECT_EQ(log.countContaining("Stored " + name), c.warned ? 1u : 0u);
   }

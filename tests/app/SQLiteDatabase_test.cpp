@@ -254,7 +254,9 @@ TEST_F(SQLiteDatabaseTest, AnAtomChangeIsAddedToTheStoredCountAndSaturates) {
     const char* stored;
     int change;
     const char* saved;
-  } cases[] = {{"1000", 6, "1006"}, {"2147483647", 3, "2147483647"}, {"-2147483648", -100, "-2147483648"},
+  } cases[] = {{"1000", 6, "1006"},
+               {"2147483647", 3, "2147483647"},
+               {"-2147483648", -100, "-2147483648"},
                {"abc", 2, "2"}};
   for (const Case& c : cases) {
     store->SetVar("atoms", c.stored);

@@ -214,24 +214,28 @@ TEST(PlistTest, EntityDeclarationsAreRefusedBeforeTheyExpand) {
     const char* what;
     std::string text;
   } cases[] = {
-      {"external entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY leak SYSTEM \"file://" + secret +
+      {"external entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY leak SYSTEM \"file://" +
+                              secret +
                               "\">]>\n<plist><dict><key>a</key><string>x&leak;y</string></dict></plist>"},
-      {"internal entity in an attribute", "<!DOCTYPE plist [<!ENTITY e \"" + big +
-                                              "\">]><plist a=\"" + references +
+      {"internal entity in an attribute", "<!DOCTYPE plist [<!ENTITY e \"" + big + "\">]><plist a=\"" +
+                                              references +
                                               "\"><dict><key>a</key><string>x</string></dict></plist>"},
-      {"internal entity in text", "<!DOCTYPE plist [<!ENTITY e \"" + big + "\">]><plist><dict><key>a</key><string>" +
-                                      references + "</string></dict></plist>"},
+      {"internal entity in text", "<!DOCTYPE plist [<!ENTITY e \"" + big +
+                                      "\">]><plist><dict><key>a</key><string>" + references +
+                                      "</string></dict></plist>"},
   };
   for (const Case& c : cases) {
     LogCapture log;
     PlistValue root = engine::parsePlistText(c.text, "hostile.plist");
     EXPECT_FALSE(root.has("a")) << c.what;
     EXPECT_EQ(log.countContaining("property lists take none"), 1u) << c.what;
-    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("TOP-SECRET"), std::string::npos) << c.what;
+    for (const std::string& line : log.lines())
+      EXPECT_EQ(line.find("TOP-SECRET"), std::string::npos) << c.what;
   }
   const PlistValue apple = engine::parsePlistText(
       "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist><dict><key>a</key><string>x</string></dict></plist>",
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist><dict><key>a</key><string>x</string></"
+      "dict></plist>",
       "apple.plist");
   EXPECT_EQ(apple["a"].asString(), "x");
 }

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../app/StoreTestSupport.h"
@@ -55,7 +55,8 @@ std::string pathScript(const Screen& screen) {
 // A game.db as the game creates it, holding `values` in its `var` table.
 void seedStore(const std::string& file, const std::vector<std::pair<std::string, std::string>>& values) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
   std::string sql =
       "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR);"
       "CREATE TABLE level (id VARCHAR, mode VARCHAR NOT NULL DEFAULT medium, time INTEGER, stars INTEGER, "
@@ -160,13 +161,14 @@ TEST_F(LevelHostRun, AnOverfullPartIsRefusedWithItsCount) {
   std::string level = "<level>\n<player x=\"60\" y=\"140\"/>\n";
   for (int i = 0; i < 5000; ++i) level += "<wall x=\"240\" y=\"160\" angle=\"0\" image=\"wall_half.png\"/>\n";
   scratch.write("mine/Adventures/1/1.1.xml", level + "</level>\n");
-  std::vector<std::string> a = {"--headless", "--data-dir", scratch.file("data"), "--start", "1.1",
-                                "--search-path", scratch.file("mine"), "--frames", "90"};
+  std::vector<std::string> a = {"--headless",    "--data-dir",         scratch.file("data"), "--start", "1.1",
+                                "--search-path", scratch.file("mine"), "--frames",           "90"};
   a.push_back("--script");
   a.push_back(scratch.write("back.txt", "60 back\n"));
   const HostExit exit = runHostBinary(a, scratch.path(), HALCYRA_GAME_BINARY);
   ASSERT_EQ(exit.status, 0) << exit.err;
-  EXPECT_TRUE(contains(exit.err, "refused: 5002 elements (1 level, 1 player, 5000 wall); a part holds at most 400"))
+  EXPECT_TRUE(
+      contains(exit.err, "refused: 5002 elements (1 level, 1 player, 5000 wall); a part holds at most 400"))
       << exit.err;
   EXPECT_EQ(count(exit.err, "Error: Failed to load level"), 1u) << exit.err;
 }
@@ -182,8 +184,11 @@ TEST_F(LevelHostRun, StoredNumbersOutOfTheirRangePlayAsTheDefaults) {
     const char* name;
     const char* value;
     const char* atomsAfter;
-  } cases[] = {{"game_speed", "nan", "306"},   {"game_speed", "3.4e38", "306"}, {"game_speed", "0", "306"},
-               {"game_speed", "-1", "306"},    {"atoms", "2147483647", "2147483647"}};
+  } cases[] = {{"game_speed", "nan", "306"},
+               {"game_speed", "3.4e38", "306"},
+               {"game_speed", "0", "306"},
+               {"game_speed", "-1", "306"},
+               {"atoms", "2147483647", "2147483647"}};
   int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.value);
@@ -238,7 +243,8 @@ TEST_F(LevelHostRun, ALockedStoreAtStartUpLosesNoProgress) {
   EXPECT_EQ(storedVar(file, "atoms"), "1006") << exit.err;
   EXPECT_EQ(storedVar(file, "levels_played"), "8");
   DatabaseReader db(file);
-  EXPECT_EQ(db.rows("SELECT id, mode, stars FROM level"), (std::vector<std::vector<std::string>>{{"1.1", "medium", "3"}}));
+  EXPECT_EQ(db.rows("SELECT id, mode, stars FROM level"),
+            (std::vector<std::vector<std::string>>{{"1.1", "medium", "3"}}));
 }
 
 }  // namespace

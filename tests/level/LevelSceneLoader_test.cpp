@@ -311,10 +311,13 @@ TEST_F(LevelLoader, FailedLoads) {
   } cases[] = {
       {"missing file", nullptr, false},
       {"empty file", "", false},
-      {"no player", "<adventure><walls color=\"#ffffff\"/><atom x=\"1\" y=\"1\" patrol=\"\"/></adventure>", false},
+      {"no player", "<adventure><walls color=\"#ffffff\"/><atom x=\"1\" y=\"1\" patrol=\"\"/></adventure>",
+       false},
       {"not XML", "this is not a level", false},
-      {"broken after the player", "<adventure>\n<player x=\"40\" y=\"40\"/>\n<atom x=\"1\" y=\"1\" patrol=\"\"/>\n<wall <<", true},
-      {"other root and nesting", "<anything><color/><group><player x=\"4\" y=\"4\"/></group></anything>", true},
+      {"broken after the player",
+       "<adventure>\n<player x=\"40\" y=\"40\"/>\n<atom x=\"1\" y=\"1\" patrol=\"\"/>\n<wall <<", true},
+      {"other root and nesting", "<anything><color/><group><player x=\"4\" y=\"4\"/></group></anything>",
+       true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -339,8 +342,9 @@ TEST_F(LevelLoader, FailedLoads) {
 // A file cut off after its player loads what stands before the cut, and says
 // where the reading stopped.
 TEST_F(LevelLoader, AFileCutShortSaysWhereTheReadingStopped) {
-  writeRawLevel("Adventures/1/1.1", "<?xml version=\"1.0\"?>\n<level width=\"480\" height=\"320\">\n"
-                                    "  <walls color=\"#30C8FF\"/>\n  <player x=\"60\" y=\"140\"/>\n");
+  writeRawLevel("Adventures/1/1.1",
+                "<?xml version=\"1.0\"?>\n<level width=\"480\" height=\"320\">\n"
+                "  <walls color=\"#30C8FF\"/>\n  <player x=\"60\" y=\"140\"/>\n");
   bool loaded = false;
   LevelScene* layer = loadLayer("Adventures/1/1.1", &loaded);
   EXPECT_TRUE(loaded);
@@ -360,7 +364,8 @@ std::string repeated(const std::string& element, int times) {
 TEST_F(LevelLoader, HostileFilesAreRefusedBeforeAnythingIsBuilt) {
   const std::string wall = "<wall x=\"240\" y=\"160\" angle=\"0\" flipX=\"false\" image=\"wall_half.png\"/>";
   const std::string enemy =
-      "<enemy x=\"240\" y=\"160\" id=\"1\" speed=\"1\" image=\"crystalStar.png\" flipX=\"false\" patrol=\"\"/>";
+      "<enemy x=\"240\" y=\"160\" id=\"1\" speed=\"1\" image=\"crystalStar.png\" flipX=\"false\" "
+      "patrol=\"\"/>";
   const std::string portal = "<portal x=\"240\" y=\"160\" image=\"orbDot.png\" id=\"2\"/>";
   const std::string field = "<forcefield x=\"240\" y=\"160\" angle=\"0\" id=\"0\" image=\"forcefield.png\"/>";
   const std::string entity(50 * 1024, 'A');
@@ -373,7 +378,8 @@ TEST_F(LevelLoader, HostileFilesAreRefusedBeforeAnythingIsBuilt) {
        "<?xml version=\"1.0\"?>\n<!DOCTYPE level [<!ENTITY e \"" + entity + "\">]>\n<level width=\"" +
            repeated("&e;", 2000) + "\"><player x=\"40\" y=\"40\"/></level>",
        "refused, line 2: a document type declaration (<!DOCTYPE level>)"},
-      {"a document type alone", "<!DOCTYPE level SYSTEM \"level.dtd\">\n<level>" + std::string(kPlayer) + "</level>",
+      {"a document type alone",
+       "<!DOCTYPE level SYSTEM \"level.dtd\">\n<level>" + std::string(kPlayer) + "</level>",
        "level files take no DTD or entities"},
       {"more elements than a part holds", "<level>" + std::string(kPlayer) + repeated(wall, 399) + "</level>",
        "refused: 401 elements (1 level, 1 player, 399 wall); a part holds at most 400"},
@@ -384,14 +390,18 @@ TEST_F(LevelLoader, HostileFilesAreRefusedBeforeAnythingIsBuilt) {
       {"too many force fields", "<level>" + std::string(kPlayer) + repeated(field, 17) + "</level>",
        "refused: 17 <forcefield> elements; a part holds at most 16"},
       {"a wall far outside the design",
-       "<level>\n" + std::string(kPlayer) + "\n<wall x=\"3.4e38\" y=\"0\" angle=\"0\" image=\"wall.png\"/></level>",
+       "<level>\n" + std::string(kPlayer) +
+           "\n<wall x=\"3.4e38\" y=\"0\" angle=\"0\" image=\"wall.png\"/></level>",
        "refused, line 3: a <wall> at x=\"3.4e38\", more than 10000 design points"},
       {"an enemy far outside the design",
-       "<level>" + std::string(kPlayer) + "<enemy x=\"0\" y=\"2147483647\" id=\"1\" speed=\"1\" image=\"crystalStar.png\"/></level>",
+       "<level>" + std::string(kPlayer) +
+           "<enemy x=\"0\" y=\"2147483647\" id=\"1\" speed=\"1\" image=\"crystalStar.png\"/></level>",
        "a <enemy> at y=\"2147483647\""},
-      {"a player far outside the design", "<level><player x=\"-10001\" y=\"40\"/></level>", "a <player> at x=\"-10001\""},
-      {"a file larger than a level file can be", "<level>" + std::string(kPlayer) + "<!--" +
-                                                      std::string(1024 * 1024, '-').replace(0, 1, " ") + " --></level>",
+      {"a player far outside the design", "<level><player x=\"-10001\" y=\"40\"/></level>",
+       "a <player> at x=\"-10001\""},
+      {"a file larger than a level file can be",
+       "<level>" + std::string(kPlayer) + "<!--" + std::string(1024 * 1024, '-').replace(0, 1, " ") +
+           " --></level>",
        "cannot be read: too large to read"},
   };
   int n = 0;

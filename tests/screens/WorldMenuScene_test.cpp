@@ -99,8 +99,10 @@ TEST_F(WorldMenuSceneTest, AZoneCountsAtMostThirtyLevelsAndThreeStarsEach) {
   struct Case {
     const char* levels;
     const char* stars;
-  } cases[] = {{"<string>2147483647</string>", "3/90 Stars"}, {"<string>1e300</string>", "3/3 Stars"},
-               {"<real>1e300</real>", "3/90 Stars"},         {"<integer>-5</integer>", "0/0 Stars"},
+  } cases[] = {{"<string>2147483647</string>", "3/90 Stars"},
+               {"<string>1e300</string>", "3/3 Stars"},
+               {"<real>1e300</real>", "3/90 Stars"},
+               {"<integer>-5</integer>", "0/0 Stars"},
                {"<string>31</string>", "3/90 Stars"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.levels);

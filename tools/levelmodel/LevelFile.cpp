@@ -164,8 +164,9 @@ LevelFile readLevelFile(const std::string& path) {
   }
   const auto size = std::filesystem::file_size(path, error);
   if (!error && size > levelfile::kMaxLevelFileBytes) {
-    problem(0, "", std::to_string(size) + " bytes; a level file is at most " +
-                       std::to_string(levelfile::kMaxLevelFileBytes) + " (the game refuses it)");
+    problem(0, "",
+            std::to_string(size) + " bytes; a level file is at most " +
+                std::to_string(levelfile::kMaxLevelFileBytes) + " (the game refuses it)");
     return file;
   }
   std::ifstream in(path, std::ios::binary);
@@ -183,8 +184,9 @@ LevelFile readLevelFile(const std::string& path) {
   }
 
   ErrorSink sink;
-  xmlTextReaderPtr reader = xmlReaderForMemory(contents.data(), static_cast<int>(contents.size()), path.c_str(),
-                                               nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NONET);
+  xmlTextReaderPtr reader =
+      xmlReaderForMemory(contents.data(), static_cast<int>(contents.size()), path.c_str(), nullptr,
+                         XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NONET);
   if (!reader) {
     problem(0, "", "cannot be read as XML (missing or unreadable file)");
     return file;

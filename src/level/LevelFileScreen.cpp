@@ -78,10 +78,13 @@ void onElement(void* data, const xmlChar* localName, const xmlChar* prefix, cons
     if (std::strcmp(attribute, "x") != 0 && std::strcmp(attribute, "y") != 0) continue;
     const std::string text(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]));
     const double value = element->realPosition ? parseReal(text) : parseInt(text);
-    if (std::fabs(value) > kMaxCoordinate)
+    if (std::fabs(value) > kMaxCoordinate) {
+      // Stopping the parser frees its input: nothing of it may be read after this.
       refuse(state, std::string("a <") + element->name + "> at " + attribute + "=\"" + text.substr(0, 32) +
                         "\", more than " + std::to_string(static_cast<int>(kMaxCoordinate)) +
                         " design points from the origin");
+      return;
+    }
   }
 }
 

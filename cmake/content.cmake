@@ -4,8 +4,14 @@
 pkg_check_modules(LEVELMODEL_DEPS REQUIRED IMPORTED_TARGET libxml-2.0)
 
 file(GLOB HALCYRA_LEVELMODEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/levelmodel/*.cpp)
+# The checker judges a file as the game does: the game's own screening of a
+# level file (its bounds, no DTD) and attribute readers are built in.
+list(APPEND HALCYRA_LEVELMODEL_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/level/LevelFileScreen.cpp
+  ${CMAKE_SOURCE_DIR}/src/level/LevelAttributeValues.cpp)
 add_library(halcyra_levelmodel STATIC ${HALCYRA_LEVELMODEL_SOURCES})
 target_include_directories(halcyra_levelmodel PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelmodel)
+halcyra_layer_includes(halcyra_levelmodel PUBLIC level)
 target_link_libraries(halcyra_levelmodel PUBLIC PkgConfig::LEVELMODEL_DEPS)
 halcyra_warnings(halcyra_levelmodel)
 

@@ -1,12 +1,17 @@
 #include "app/GameData.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <mutex>
 
 #include "app/PictureSet.h"
 #include "app/SQLiteDatabase.h"
+#include "app/SaturatingCount.h"
+#include "app/SettingRanges.h"
 #include "app/StringFormat.h"
+#include "app/ZoneLevels.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -26,6 +31,22 @@ struct ScreenClass {
 const ScreenClass kLargeTablet{"IPadHD/", {6, 7, 8}, 4.2666669f};
 const ScreenClass kTablet{"IPad/", {4, 5, 6}, 2.1333330f};
 const ScreenClass kPhone{"IPhone/", {1, 3, 4}, 1.0f};
+
+// A stored number read as a finite value within the range its setting can
+// take; other text ("nan", "inf", 3.4e38, a speed of 0) gives the default,
+// with one warning. A read that failed gives the default too.
+float storedNumber(SQLiteDatabase& store, const char* name, float fallback, float lowest, float highest) {
+  std::string text;
+  if (store.ReadVar(name, text) != VarRead::Found) return fallback;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() && std::isfinite(value) && value >= lowest && value <= highest)
+    return static_cast<float>(value);
+  engine::logAt(engine::LogLevel::Warning, "Stored %s \"%s\" is not a number from %g to %g; using %g", name,
+                text.substr(0, 32).c_str(), static_cast<double>(lowest), static_cast<double>(highest),
+                static_cast<double>(fallback));
+  return fallback;
+}
 
 void waitForLevelSavesAtExit() {
   if (GameData.Database) GameData.Database->WaitForPendingSaves();
@@ -104,12 +125,12 @@ void CGameData::setDeviceSize(engine::Size size) {
 void CGameData::initGameData() {
   SoundOn = Database->GetVarAsBool("sound_on", true);
   MusicOn = Database->GetVarAsBool("music_on", true);
-  MusicVolume = Database->GetVarAsFloat("music_volume", 1.0f);
-  SoundFXVolume = Database->GetVarAsFloat("soundfx_volume", 1.0f);
-  GameMode = Database->GetVarAsInt("game_mode", 13);
-  GameSpeed = Database->GetVarAsFloat("game_speed", 1.0f);
+  MusicVolume = storedNumber(*Database, "music_volume", 1.0f, kVolumeLowest, kVolumeHighest);
+  SoundFXVolume = storedNumber(*Database, "soundfx_volume", 1.0f, kVolumeLowest, kVolumeHighest);
+  GameMode = static_cast<int>(storedNumber(*Database, "game_mode", 13, kGameModeEasy, kGameModeHard));
+  GameSpeed = storedNumber(*Database, "game_speed", 1.0f, kGameSpeedLowest, kGameSpeedHighest);
   RewardsEnabled = false;
-  Atoms = Database->GetVarAsInt("atoms", 0);
+  readAtoms();
 
   EnemyCount = 0;
   KeysTotal = 0;
@@ -174,14 +195,62 @@ void CGameData::startLevelMenuPagesOnce(int zones) {
 bool CGameData::IncrementLevel() {
   const engine::PlistValue zones = engine::readPlistFile(
       engine::FileUtils::shared().fullPathForFilename("Adventures.plist"));
-  const std::string zoneKey = string_format("%d", CurrentWorld);
-  if (!zones.has(zoneKey)) return false;
-  const engine::PlistValue& zone = zones[zoneKey];
-  if (!zone.has("Levels")) return false;
-  if (CurrentLevel >= zone["Levels"].asInt()) return false;
+  const int levels = zoneLevelCount(zones, CurrentWorld);
+  if (levels < 0 || CurrentLevel >= levels) return false;
   CurrentLevel += 1;
   CurrentPart = 1;
   return true;
 }
 
 void CGameData::resetDatabase() { Database->Reset(); }
+
+void CGameData::readAtoms() {
+  std::string text;
+  const VarRead read = Database->ReadVar("atoms", text);
+  AtomsKnown = read != VarRead::Failed;
+  AtomsHandedOver = 0;
+  Atoms = 0;
+  if (!AtomsKnown) {
+    engine::logAt(engine::LogLevel::Warning,
+                  "The atom count could not be read; atoms earned now are added to the stored count");
+    return;
+  }
+  if (read == VarRead::Missing) return;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (end == text.c_str() || value < 0 || value > INT_MAX) {
+    engine::logAt(engine::LogLevel::Warning, "Stored atoms \"%s\" is not a count from 0 to %d; using 0",
+                  text.substr(0, 32).c_str(), INT_MAX);
+    return;
+  }
+  Atoms = static_cast<int>(value);
+}
+
+AtomsWrite CGameData::takeAtomsWrite() {
+  if (AtomsKnown) return AtomsWrite(Atoms);
+  const int earned = Atoms - AtomsHandedOver;
+  AtomsHandedOver = Atoms;
+  return AtomsWrite::change(earned);
+}
+
+void CGameData::storeAtoms() {
+  if (!Database) return;
+  if (AtomsKnown) {
+    Database->SetVarAsInt("atoms", Atoms);
+    return;
+  }
+  const AtomsWrite write = takeAtomsWrite();
+  Database->AddToVarAsInt("atoms", write.value);
+}
+
+void CGameData::settleAtoms() {
+  if (AtomsKnown || !Database) return;
+  const int notHandedOver = Atoms - AtomsHandedOver;
+  readAtoms();
+  if (AtomsKnown) {
+    Atoms = saturatingAdd(Atoms, notHandedOver);
+    engine::log("The atom count is read again: %d", Atoms);
+  } else {
+    Atoms = notHandedOver;
+  }
+}

@@ -11,6 +11,7 @@
 #include "engine/Ref.h"
 
 class SQLiteDatabase;
+struct AtomsWrite;
 
 enum eFontSize { eFontSmall = 1, eFontMedium = 2, eFontLarge = 3 };
 
@@ -33,6 +34,15 @@ class CGameData : public engine::Ref {
   // Set the field and store it at once.
   void put_MusicOn(bool on);
   void put_SoundOn(bool on);
+
+  // How a save writes `Atoms`: the count, or while it is unknown (below) what
+  // was earned since the last save, to be added to the stored count.
+  AtomsWrite takeAtomsWrite();
+  // Stores `Atoms` at once (the power-ups).
+  void storeAtoms();
+  // Reads an unknown atom count again, once the saves queued so far are in;
+  // the menus call it after waiting for them.
+  void settleAtoms();
 
   // "Fonts/%d.fnt" with the bitmap font of this size for the screen class.
   std::string GetFontPath(eFontSize size) const;
@@ -58,6 +68,11 @@ class CGameData : public engine::Ref {
   // afresh); false, changing nothing, after the zone's last level.
   bool IncrementLevel();
 
+ private:
+  // Atoms from the store, or unknown (AtomsKnown false, Atoms 0) when the read fails.
+  void readAtoms();
+
+ public:
   // Erases the stored progress and settings; the fields here stay as they are.
   void resetDatabase();
 
@@ -73,6 +88,12 @@ class CGameData : public engine::Ref {
   int CurrentLevel;
   int CurrentWorld;
   int Atoms;
+  // False while the stored atom count is unknown: its read at start-up failed
+  // (another process held game.db locked). `Atoms` then counts from 0 what
+  // was earned, and no save writes it over the stored count.
+  bool AtomsKnown = true;
+  // Of an unknown count: how much of `Atoms` the saves have been given.
+  int AtomsHandedOver = 0;
   int CurrentPart;
   float MusicVolume;
   float SoundFXVolume;

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "app/OSHelper.h"
+#include "app/SaturatingCount.h"
 #include "engine/Log.h"
 
 namespace {
@@ -28,8 +31,17 @@ std::mutex& storeMutex() {
 }
 
 // Another process reading the file (a backup, the sqlite3 tool, a second
-// game) holds its lock briefly; waiting this long beats failing the save.
-constexpr int kBusyTimeoutMilliseconds = 4000;
+// game) holds its lock briefly. The frame loop runs statements too, so none
+// waits longer than this for it; the saver tries again, between waits that
+// hold no lock, for the patience below.
+constexpr int kBusyTimeoutMilliseconds = 100;
+constexpr auto kLockedRetryPause = std::chrono::milliseconds(100);
+constexpr auto kLockedPatience = std::chrono::seconds(15);
+// How long a caller of WaitForPendingSaves waits on a saver that is waiting
+// out another process's lock.
+constexpr auto kLockedWaitForSaves = std::chrono::milliseconds(300);
+
+constexpr int kMostStars = 3;
 
 const char* errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "database is not open"; }
 
@@ -117,6 +129,32 @@ void SQLiteDatabase::logFailure(const std::string& line) {
   engine::logAt(engine::LogLevel::Warning, "%s", line.c_str());
 }
 
+// Called with the store's lock held, before any other statement runs.
+bool SQLiteDatabase::lockedOut() const {
+  if (!db_) return false;
+  const int code = sqlite3_errcode(db_) & 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+void SQLiteDatabase::retryOnSaver(const std::string& what, std::function<Outcome()> attempt) {
+  saves_.start([this, what, attempt = std::move(attempt)] {
+    const auto start = std::chrono::steady_clock::now();
+    int failures = 0;
+    for (;;) {
+      const Outcome outcome = attempt();
+      if (outcome == Outcome::Locked) ++saverLockedAttempts_;
+      if (outcome == Outcome::Done) return;
+      // A full disk that has just been cleared deserves one more try.
+      if (outcome == Outcome::Failed && ++failures >= 2) break;
+      if (outcome == Outcome::Locked) {
+        if (std::chrono::steady_clock::now() - start > kLockedPatience) break;
+        std::this_thread::sleep_for(kLockedRetryPause);
+      }
+    }
+    engine::logAt(engine::LogLevel::Error, "%s", what.c_str());
+  });
+}
+
 SQLiteDatabase::SQLiteDatabase() {
   // Construct the lock before any store is complete, so it outlives the store
   // owned by the global game record.
@@ -184,8 +222,48 @@ bool SQLiteDatabase::VarExist(const std::string& name) {
 }
 
 void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {
+  {
+    std::lock_guard<std::mutex> lock(storeMutex());
+    // Behind a save still queued, a write waits its turn, so the newer value lands last.
+    if (saves_.running() == 0 && (setVarLocked(name, value) || !lockedOut())) return;
+    queuedValues_[name] = value;
+  }
+  retryOnSaver("Setting " + name + " could not be saved: the database stayed locked",
+               [this, name, value] { return setVarOnce(name, value); });
+}
+
+SQLiteDatabase::Outcome SQLiteDatabase::setVarOnce(const std::string& name, const std::string& value) {
   std::lock_guard<std::mutex> lock(storeMutex());
-  setVarLocked(name, value);
+  if (setVarLocked(name, value)) {
+    auto queued = queuedValues_.find(name);
+    if (queued != queuedValues_.end() && queued->second == value) queuedValues_.erase(queued);
+    return Outcome::Done;
+  }
+  return lockedOut() ? Outcome::Locked : Outcome::Failed;
+}
+
+void SQLiteDatabase::AddToVarAsInt(const std::string& name, int change) {
+  if (saves_.running() == 0 && addToVarOnce(name, change) != Outcome::Locked) return;
+  retryOnSaver("Counter " + name + " could not be saved: the database stayed locked",
+               [this, name, change] { return addToVarOnce(name, change); });
+}
+
+// One transaction, so the value added to is the one read under the same lock.
+SQLiteDatabase::Outcome SQLiteDatabase::addToVarOnce(const std::string& name, int change) {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  if (!db_) return Outcome::Failed;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const bool locked = lockedOut();
+    logFailure(string_format("Cannot start updating a counter: '%s'", errorText(db_)));
+    return locked ? Outcome::Locked : Outcome::Failed;
+  }
+  std::string stored;
+  bool ok = getVarLocked(name, "0", stored) &&
+            setVarLocked(name, string_format("%d", saturatingAdd(decodeInt(stored), change)));
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return Outcome::Done;
+  const bool locked = lockedOut();
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return locked ? Outcome::Locked : Outcome::Failed;
 }
 
 bool SQLiteDatabase::setVarLocked(const std::string& name, const std::string& value) {
@@ -211,15 +289,27 @@ void SQLiteDatabase::SetVarAsFloat(const std::string& name, float value) {
 }
 
 std::string SQLiteDatabase::GetVar(const std::string& name, const std::string& defaultValue) {
-  std::lock_guard<std::mutex> lock(storeMutex());
   std::string value;
-  getVarLocked(name, defaultValue, value);
-  return value;
+  return ReadVar(name, value) == VarRead::Found ? value : defaultValue;
+}
+
+VarRead SQLiteDatabase::ReadVar(const std::string& name, std::string& value) {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  value.clear();
+  auto queued = queuedValues_.find(name);
+  if (queued != queuedValues_.end()) {
+    value = queued->second;
+    return VarRead::Found;
+  }
+  bool found = false;
+  if (!getVarLocked(name, std::string(), value, &found)) return VarRead::Failed;
+  return found ? VarRead::Found : VarRead::Missing;
 }
 
 bool SQLiteDatabase::getVarLocked(const std::string& name, const std::string& defaultValue,
-                                  std::string& value) {
+                                  std::string& value, bool* found) {
   value = defaultValue;
+  if (found) *found = false;
   Statement statement(db_, "SELECT value FROM var WHERE name = ?");
   if (!statement.prepared()) {
     logFailure(string_format("Error in GetVar: '%s'", errorText(db_)));
@@ -227,7 +317,13 @@ bool SQLiteDatabase::getVarLocked(const std::string& name, const std::string& de
   }
   statement.bindText(1, name);
   const int result = statement.step();
-  if (result == SQLITE_ROW && !statement.columnText(0, value)) value = defaultValue;
+  if (result == SQLITE_ROW) {
+    // A null value counts as no value.
+    if (!statement.columnText(0, value))
+      value = defaultValue;
+    else if (found)
+      *found = true;
+  }
   return result == SQLITE_ROW || result == SQLITE_DONE;
 }
 
@@ -289,7 +385,8 @@ int SQLiteDatabase::GetLevelStarCount(const std::string& id, const std::string& 
   }
   statement.bindText(1, id);
   statement.bindText(2, mode);
-  return statement.step() == SQLITE_ROW ? statement.columnInt(0) : 0;
+  // A level has three atoms; a row edited to claim more counts as three.
+  return statement.step() == SQLITE_ROW ? std::clamp(statement.columnInt(0), 0, kMostStars) : 0;
 }
 
 bool SQLiteDatabase::IsLevelCompleted(const std::string& id, const std::string& mode) {
@@ -326,53 +423,68 @@ void SQLiteDatabase::_CheckTables() {
   if (_TableIsMissing("level")) execute(kCreateLevel);
 }
 
-void SQLiteDatabase::SaveLevelResult(const std::string& id, const std::string& mode, int time,
-                                     int stars, int score, int atoms, bool unseen) {
+void SQLiteDatabase::SaveLevelResult(const std::string& id, const std::string& mode, int time, int stars,
+                                     int score, AtomsWrite atoms, bool unseen) {
   saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen);
 }
 
 // One transaction under one hold of the lock: the row, the atoms and the
 // unseen counter's read-modify-write land together or not at all, and no
 // other save can read the counter between its read and its write.
-bool SQLiteDatabase::saveLevelResultOnce(const std::string& id, const std::string& mode, int time,
-                                         int stars, int score, int atoms, bool unseen) {
+SQLiteDatabase::Outcome SQLiteDatabase::saveLevelResultOnce(const std::string& id, const std::string& mode,
+                                                            int time, int stars, int score, AtomsWrite atoms,
+                                                            bool unseen) {
   std::lock_guard<std::mutex> lock(storeMutex());
   if (!db_) {
     logFailure(string_format("Error while replacing data. '%s'", errorText(db_)));
-    return false;
+    return Outcome::Failed;
   }
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const bool locked = lockedOut();
     logFailure(string_format("Cannot start saving a level result: '%s'", errorText(db_)));
-    return false;
+    return locked ? Outcome::Locked : Outcome::Failed;
   }
   bool ok = setLevelDataLocked(id, mode, time, stars, score);
-  ok = ok && setVarLocked("atoms", string_format("%d", atoms));
+  if (ok && atoms.isChange) {
+    // The count was never read: add what was earned to what is stored, read here.
+    std::string stored;
+    ok = getVarLocked("atoms", "0", stored) &&
+         setVarLocked("atoms", string_format("%d", saturatingAdd(decodeInt(stored), atoms.value)));
+  } else {
+    ok = ok && setVarLocked("atoms", string_format("%d", atoms.value));
+  }
   if (ok && unseen) {
     const std::string key = string_format("level_%s_unseen", id.c_str());
     std::string seen, count;
     ok = getVarLocked(key, "false", seen);
     if (ok && !decodeBool(seen)) {
       ok = setVarLocked(key, "true") && getVarLocked("level_unseen_count", "0", count) &&
-           setVarLocked("level_unseen_count", string_format("%d", decodeInt(count) + 1));
+           setVarLocked("level_unseen_count", string_format("%d", saturatingAdd(decodeInt(count), 1)));
     }
   }
-  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return Outcome::Done;
+  const bool locked = lockedOut();
   logFailure(string_format("Level result not saved: '%s'", errorText(db_)));
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+  return locked ? Outcome::Locked : Outcome::Failed;
 }
 
-void SQLiteDatabase::SaveLevelResultAsync(const std::string& id, const std::string& mode,
-                                          int time, int stars, int score, int atoms,
-                                          bool unseen) {
-  saves_.start([this, id, mode, time, stars, score, atoms, unseen] {
-    // A lock held by another process past the busy timeout, or a full disk
-    // that has just been cleared, deserves one more try.
-    if (saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen)) return;
-    if (saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen)) return;
-    engine::logAt(engine::LogLevel::Error, "Level result of %s (%s) could not be saved after a retry",
-                  id.c_str(), mode.c_str());
-  });
+void SQLiteDatabase::SaveLevelResultAsync(const std::string& id, const std::string& mode, int time, int stars,
+                                          int score, AtomsWrite atoms, bool unseen) {
+  retryOnSaver(
+      string_format("Level result of %s (%s) could not be saved after a retry", id.c_str(), mode.c_str()),
+      [this, id, mode, time, stars, score, atoms, unseen] {
+        return saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen);
+      });
 }
 
-void SQLiteDatabase::WaitForPendingSaves() { saves_.waitAll(); }
+void SQLiteDatabase::WaitForPendingSaves() {
+  const auto start = std::chrono::steady_clock::now();
+  const int lockedBefore = saverLockedAttempts_;
+  while (saves_.running() > 0) {
+    // Given up only when the lock is met again while this call waits.
+    if (saverLockedAttempts_ > lockedBefore && std::chrono::steady_clock::now() - start > kLockedWaitForSaves)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}

@@ -10,6 +10,15 @@
 // result save, which holds it across its whole transaction. Failures are
 // logged (each distinct failure once per connection) and answered with
 // defaults; nothing is thrown.
+//
+// Another process may hold game.db locked (a backup, the sqlite3 tool, a
+// second game). No statement waits more than a moment for it, so the frame
+// loop never stalls on the store: a read then answers its default, and a
+// write is handed to the background saver, which tries again for a while
+// between waits that hold no lock (reads see the value meanwhile).
+#include <atomic>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -17,6 +26,23 @@
 #include "app/StringFormat.h"
 
 struct sqlite3;
+
+// How a save writes the atom currency: the count itself, or, when the count
+// could not be read at start-up, a change added to whatever is stored (never
+// a count made from a failed read).
+struct AtomsWrite {
+  AtomsWrite(int count) : value(count) {}  // NOLINT: a plain count converts
+  static AtomsWrite change(int by) {
+    AtomsWrite write(by);
+    write.isChange = true;
+    return write;
+  }
+  int value = 0;
+  bool isChange = false;
+};
+
+// What a read found: a value, no row (the default), or nothing it could trust.
+enum class VarRead { Found, Missing, Failed };
 
 class SQLiteDatabase {
  public:
@@ -45,6 +71,11 @@ class SQLiteDatabase {
   void SetVarAsFloat(const std::string& name, float value);
   // The stored text, or `defaultValue` when there is no row or its value is null.
   std::string GetVar(const std::string& name, const std::string& defaultValue);
+  // The stored text in `value` (empty unless Found), and whether the read worked.
+  VarRead ReadVar(const std::string& name, std::string& value);
+  // Adds `change` to a stored whole number (0 when missing), saturating at the
+  // int range, in one transaction: the value is read where it is written.
+  void AddToVarAsInt(const std::string& name, int change);
   int GetVarAsInt(const std::string& name, int defaultValue);
   bool GetVarAsBool(const std::string& name, bool defaultValue);
   float GetVarAsFloat(const std::string& name, float defaultValue);
@@ -61,33 +92,50 @@ class SQLiteDatabase {
   // The level-completion save, from copied values, as one transaction: the
   // level row, the atom currency and, for a level finished unseen, its unseen
   // mark and counter.
-  void SaveLevelResult(const std::string& id, const std::string& mode, int time, int stars,
-                       int score, int atoms, bool unseen);
-  // The same on the background saver, in the order of the calls, retried once
-  // on failure; the store waits for it before it closes.
-  void SaveLevelResultAsync(const std::string& id, const std::string& mode, int time, int stars,
-                            int score, int atoms, bool unseen);
-  // Blocks until every background save started so far has finished.
+  void SaveLevelResult(const std::string& id, const std::string& mode, int time, int stars, int score,
+                       AtomsWrite atoms, bool unseen);
+  // The same on the background saver, in the order of the calls; retried
+  // while another process holds the file locked (for 15 s)
+  // and once after any other failure. The store waits for it before it closes.
+  void SaveLevelResultAsync(const std::string& id, const std::string& mode, int time, int stars, int score,
+                            AtomsWrite atoms, bool unseen);
+  // Blocks until every background save started so far has finished, or, while
+  // the saver waits out another process's lock, for a moment at most (the
+  // menus call it on the frame loop; the saves land once the lock is gone).
   void WaitForPendingSaves();
 
   bool _TableIsMissing(const std::string& name);
   void _CheckTables();
 
  private:
+  enum class Outcome { Done, Locked, Failed };
+
   void close();
+  // True when the connection's last failure was another connection's lock.
+  bool lockedOut() const;
+  // Runs `attempt` on the saver until it is Done, Failed twice, or still
+  // Locked after the patience; `what` names it in the log line of a loss.
+  void retryOnSaver(const std::string& what, std::function<Outcome()> attempt);
+  Outcome setVarOnce(const std::string& name, const std::string& value);
+  Outcome addToVarOnce(const std::string& name, int change);
   // One statement without parameters or results.
   bool execute(const char* sql);
   // The statements' bodies, for callers that already hold the store's lock.
   bool setVarLocked(const std::string& name, const std::string& value);
   // False when the statement failed; `value` is then the default.
-  bool getVarLocked(const std::string& name, const std::string& defaultValue, std::string& value);
+  bool getVarLocked(const std::string& name, const std::string& defaultValue, std::string& value,
+                    bool* found = nullptr);
   bool setLevelDataLocked(const std::string& id, const std::string& mode, int time, int stars,
                           int score);
-  bool saveLevelResultOnce(const std::string& id, const std::string& mode, int time, int stars,
-                           int score, int atoms, bool unseen);
+  Outcome saveLevelResultOnce(const std::string& id, const std::string& mode, int time, int stars, int score,
+                              AtomsWrite atoms, bool unseen);
   void logFailure(const std::string& line);
 
   sqlite3* db_ = nullptr;
   std::set<std::string> loggedFailures_;  // guarded by the store's lock
+  // Writes handed to the saver and not yet stored, by name; reads see them.
+  // Guarded by the store's lock.
+  std::map<std::string, std::string> queuedValues_;
   PendingSaves saves_;
+  std::atomic<int> saverLockedAttempts_{0};  // the saver's attempts that met another process's lock
 };

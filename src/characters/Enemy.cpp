@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/SaturatingCount.h"
 #include "characters/Player.h"
 #include "characters/Projectile.h"
 #include "engine/Actions.h"
@@ -482,7 +483,7 @@ bool Enemy::OnPreContact(SpriteEX* other) {
   if (!other || other->getTag() != kTagForceField || state != kStateAlive) return true;
 
   engine::log("Enemy (kind %d) dies on a force field", enemyKind);
-  GameData.Atoms += 1;
+  GameData.Atoms = saturatingAdd(GameData.Atoms, 1);
   playDeathSound();
   state = kStateDying;
   stopBody();
@@ -525,7 +526,7 @@ void Enemy::OnEndContact(SpriteEX*, int) {}
 
 void Enemy::death() {
   engine::log("Enemy (kind %d) destroyed by the shield", enemyKind);
-  GameData.Atoms += 1;
+  GameData.Atoms = saturatingAdd(GameData.Atoms, 1);
   playDeathSound();
   state = kStateDying;
   stopBody();

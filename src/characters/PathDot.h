@@ -6,7 +6,8 @@
 
 class PathDot : public engine::Sprite {
  public:
-  // "star.png", half transparent, still; null without the picture.
+  // "star.png", half transparent, still; without the picture an undrawn dot
+  // (the path is part of the rules, its picture is not).
   static PathDot* create();
 
  protected:

@@ -1,10 +1,11 @@
 #include "engine/FileUtils.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/Log.h"
 
@@ -79,7 +80,8 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out) const {
   return false;
 }
 
-bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string& error) const {
+bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string& error,
+                         size_t maxBytes) const {
   out.clear();
   // Non-blocking, so that opening a FIFO or a device returns at once and the
   // type check below refuses it; a regular file reads the same either way.
@@ -99,12 +101,23 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::str
     ::close(fd);
     return false;
   }
+  auto tooLarge = [&](unsigned long long size) {
+    error =
+        "too large to read (" + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) + ")";
+    ::close(fd);
+    return false;
+  };
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+    return tooLarge(static_cast<unsigned long long>(info.st_size));
   std::string data;
   data.resize(static_cast<size_t>(info.st_size));
   size_t filled = 0;
   // st_size is only a hint: keep reading until the end in case the file grew.
   for (;;) {
-    if (filled == data.size()) data.resize(data.size() + 4096);
+    if (filled == data.size()) {
+      if (filled >= maxBytes + 1) return tooLarge(filled);
+      data.resize(std::min(data.size() + 4096, maxBytes + 1));
+    }
     ssize_t n = ::read(fd, &data[filled], data.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -119,6 +132,32 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::str
   data.resize(filled);
   out.swap(data);
   return true;
+}
+
+bool FileUtils::writeFile(const std::string& fullPath, const std::string& bytes, std::string& error) {
+  const int fd = ::open(fullPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat info;
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  size_t written = 0;
+  int failure = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failure = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0) return true;
+  error = std::strerror(failure);
+  if (regular) ::unlink(fullPath.c_str());
+  return false;
 }
 
 }  // namespace engine

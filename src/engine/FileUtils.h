@@ -28,12 +28,23 @@ class FileUtils {
   // True for an existing regular file (not a directory).
   bool isFileExist(const std::string& path) const;
 
+  // No picture, font, property list or level comes near this; a larger file
+  // is refused from its size, before anything is read.
+  static constexpr size_t kMaxReadBytes = 64u * 1024u * 1024u;
+
   // Reads the whole file as bytes. On failure `out` is emptied, false is
   // returned and one log line names the file and the reason.
   bool readFile(const std::string& fullPath, std::string& out) const;
   // The same without logging: the reason goes to `error` for callers that
-  // write their own log line.
-  bool readFile(const std::string& fullPath, std::string& out, std::string& error) const;
+  // write their own log line. A file of more than `maxBytes` is refused
+  // ("too large to read"), whether its size says so or it grows while read.
+  bool readFile(const std::string& fullPath, std::string& out, std::string& error,
+                size_t maxBytes = kMaxReadBytes) const;
+
+  // Creates or truncates the file and writes `bytes`, checking every write
+  // and the close (a full disk often shows only there). False with the reason
+  // in `error`; a regular file left incomplete is removed.
+  static bool writeFile(const std::string& fullPath, const std::string& bytes, std::string& error);
 
  private:
   FileUtils() = default;

@@ -1,7 +1,9 @@
 #include "engine/Log.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct LogState {
   std::mutex mutex;  // the store logs from its background save thread too
   LogLevel minimum = LogLevel::Info;
   FILE* file = nullptr;
+  bool fileFailed = false;  // a write or the close of the log file failed
   LogSink sink;
 };
 
@@ -45,8 +48,14 @@ void write(LogLevel level, const char* format, va_list args) {
   if (level < s.minimum) return;
   std::fprintf(stderr, "halcyra [%s] %s\n", levelName(level), message.c_str());
   if (s.file) {
-    std::fprintf(s.file, "[%s] %s\n", levelName(level), message.c_str());
-    std::fflush(s.file);
+    const bool written = std::fprintf(s.file, "[%s] %s\n", levelName(level), message.c_str()) >= 0;
+    if (std::fflush(s.file) != 0 || !written) {
+      std::fprintf(stderr, "halcyra [error] the log file cannot be written (%s); the log goes on here only\n",
+                   std::strerror(errno));
+      std::fclose(s.file);
+      s.file = nullptr;
+      s.fileFailed = true;
+    }
   }
   if (s.sink) s.sink(level, message);
 }
@@ -76,12 +85,21 @@ bool setLogFile(const std::string& path) {
   LogState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.file) {
-    std::fclose(s.file);
+    if (std::fclose(s.file) != 0) {
+      std::fprintf(stderr, "halcyra [error] the log file cannot be written (%s)\n", std::strerror(errno));
+      s.fileFailed = true;
+    }
     s.file = nullptr;
   }
   if (path.empty()) return true;
+  s.fileFailed = false;
   s.file = std::fopen(path.c_str(), "a");
   return s.file != nullptr;
+}
+
+bool logFileFailed() {
+  std::lock_guard<std::mutex> lock(state().mutex);
+  return state().fileFailed;
 }
 
 void setLogSink(LogSink sink) {

@@ -15,6 +15,10 @@ void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf
 void setLogLevel(LogLevel minimum);
 // Appends to this file as well as stderr; an empty path closes it. False if it cannot be opened.
 bool setLogFile(const std::string& path);
+// True once a write to the log file, or its close, failed (a full disk): the
+// file is then incomplete, and the log went on on stderr only. One line on
+// stderr says so when it happens.
+bool logFileFailed();
 
 // Tests watch the log through a sink; it sees every message that passes the level filter.
 using LogSink = std::function<void(LogLevel, const std::string&)>;

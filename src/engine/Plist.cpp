@@ -9,6 +9,7 @@
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
@@ -240,6 +241,42 @@ struct XmlDocument {
   }
 };
 
+// A property list's document type names Apple's DTD and declares nothing; an
+// entity declared in it and referenced a few thousand times costs gigabytes to
+// expand, so the first declaration stops the parse.
+struct EntityRefusal {
+  bool declared = false;
+  std::string name;
+};
+
+void refuseEntity(void* context, const xmlChar* name, int, const xmlChar*, const xmlChar*, xmlChar*) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  auto* refusal = static_cast<EntityRefusal*>(parser->_private);
+  if (!refusal->declared) refusal->name = name ? reinterpret_cast<const char*>(name) : "";
+  refusal->declared = true;
+  xmlStopParser(parser);
+}
+
+// The document of `xml`, or null; `refusal` says whether an entity stopped it.
+xmlDocPtr parseWithoutEntities(const std::string& xml, EntityRefusal& refusal) {
+  xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
+  if (!parser) return nullptr;
+  parser->_private = &refusal;
+  parser->sax->entityDecl = refuseEntity;
+  // No network, no DTD loading, no entity substitution: the file may come
+  // from a player's own search path.
+  xmlCtxtUseOptions(parser, XML_PARSE_NONET);
+  xmlParseDocument(parser);
+  xmlDocPtr doc = parser->myDoc;
+  parser->myDoc = nullptr;
+  if (!parser->wellFormed || refusal.declared) {
+    if (doc) xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  xmlFreeParserCtxt(parser);
+  return doc;
+}
+
 bool nameIs(const xmlNode* node, const char* name) {
   return node->name && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
@@ -404,13 +441,13 @@ PlistValue parsePlistText(const std::string& xml, const std::string& nameForLog)
 
   XmlDiagnostics diagnostics;
   XmlDocument document;
+  EntityRefusal refusal;
   {
     DiagnosticsScope scope(diagnostics);
-    // No network, no DTD loading, no entity substitution: the file may come
-    // from a player's own search path.
-    document.doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-                                 XML_PARSE_NONET);
+    document.doc = parseWithoutEntities(xml, refusal);
   }
+  if (refusal.declared)
+    return malformed(nameForLog, "declares the entity '" + refusal.name + "'; property lists take none");
   if (!document.doc)
     return malformed(nameForLog, diagnostics.firstError.empty() ? "not well-formed XML"
                                                                 : diagnostics.firstError);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SoftwareRasterizer.h"
 #include "engine/Texture.h"
@@ -12,6 +15,57 @@
 
 namespace engine {
 namespace {
+
+// An SDL stream into a string, for pictures written in one checked step.
+struct StringStream {
+  std::string* out;
+  size_t at;
+};
+
+StringStream& streamOf(SDL_RWops* rw) { return *static_cast<StringStream*>(rw->hidden.unknown.data1); }
+
+Sint64 streamSize(SDL_RWops* rw) { return static_cast<Sint64>(streamOf(rw).out->size()); }
+
+Sint64 streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  StringStream& stream = streamOf(rw);
+  const Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.at)
+                                              : static_cast<Sint64>(stream.out->size());
+  if (base + offset < 0) return -1;
+  stream.at = static_cast<size_t>(base + offset);
+  return base + offset;
+}
+
+size_t streamRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t streamWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  StringStream& stream = streamOf(rw);
+  const size_t bytes = size * count;
+  if (stream.out->size() < stream.at + bytes) stream.out->resize(stream.at + bytes);
+  std::memcpy(&(*stream.out)[stream.at], data, bytes);
+  stream.at += bytes;
+  return count;
+}
+
+int streamClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+bool encodePng(SDL_Surface* picture, std::string& png) {
+  png.clear();
+  StringStream stream{&png, 0};
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->size = streamSize;
+  rw->seek = streamSeek;
+  rw->read = streamRead;
+  rw->write = streamWrite;
+  rw->close = streamClose;
+  rw->hidden.unknown.data1 = &stream;
+  return IMG_SavePNG_RW(picture, rw, 1) == 0 && !png.empty();
+}
 
 SDL_BlendMode toSdl(BlendMode blend) {
   return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -377,9 +431,20 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
   bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
   if (!ok) {
     logAt(LogLevel::Warning, "Renderer: cannot read pixels for screenshot \"%s\": %s", pngPath.c_str(), SDL_GetError());
-  } else if (IMG_SavePNG(shot, pngPath.c_str()) != 0) {
-    logAt(LogLevel::Warning, "Renderer: cannot write screenshot \"%s\": %s", pngPath.c_str(), IMG_GetError());
-    ok = false;
+  } else {
+    // Encoded in memory and written in one checked step: SDL_image reports
+    // success onto a full disk.
+    std::string png;
+    std::string error;
+    if (!encodePng(shot, png)) {
+      logAt(LogLevel::Warning, "Renderer: cannot encode screenshot \"%s\": %s", pngPath.c_str(),
+            IMG_GetError());
+      ok = false;
+    } else if (!FileUtils::writeFile(pngPath, png, error)) {
+      logAt(LogLevel::Warning, "Renderer: cannot write screenshot \"%s\": %s", pngPath.c_str(),
+            error.c_str());
+      ok = false;
+    }
   }
   SDL_FreeSurface(shot);
   return ok;

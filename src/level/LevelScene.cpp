@@ -269,8 +269,8 @@ void LevelScene::saveResult() {
   const int seconds = static_cast<int>(GameData.LevelTime);
   const int stars = std::min(GameData.PreviousAtoms, kMaxStars);
   if (GameData.Database)
-    GameData.Database->SaveLevelResultAsync(id, mode, seconds, stars, GameData.LevelScore, GameData.Atoms,
-                                            GameData.Unseen);
+    GameData.Database->SaveLevelResultAsync(id, mode, seconds, stars, GameData.LevelScore,
+                                            GameData.takeAtomsWrite(), GameData.Unseen);
 }
 
 void LevelScene::showLevelCompleted() {

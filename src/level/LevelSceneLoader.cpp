@@ -3,7 +3,6 @@
 // decorative space pictures are built here.
 #include <libxml/xmlreader.h>
 
-#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -14,6 +13,8 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "level/LevelAttributeValues.h"
+#include "level/LevelFileScreen.h"
+#include "level/LevelLimits.h"
 #include "level/LevelMusic.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
@@ -50,6 +51,23 @@ constexpr int kWallHighlightZ = 1;
 struct ReaderDeleter {
   void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
 };
+
+// The reader's first error, logged with its line: the file is read up to it
+// and what stands after it is missing from the part.
+struct FirstReadError {
+  std::string fileName;
+  bool logged = false;
+};
+
+void logFirstReadError(void* arg, xmlErrorPtr error) {
+  auto* first = static_cast<FirstReadError*>(arg);
+  if (!error || first->logged || error->level < XML_ERR_ERROR) return;
+  first->logged = true;
+  std::string message = error->message ? error->message : "unknown error";
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  engine::logAt(engine::LogLevel::Error, "Level file %s, line %d: %s; the part is read only up to here",
+                first->fileName.c_str(), error->line, message.c_str());
+}
 
 // Whatever most recently took the `point` elements that follow it.
 struct PatrolOwner {
@@ -93,12 +111,18 @@ bool LevelScene::loadXML() {
 
   std::string contents;
   std::string error;
-  if (!files.readFile(fullPath, contents, error)) {
+  if (!files.readFile(fullPath, contents, error, levelfile::kMaxLevelFileBytes)) {
     engine::logAt(engine::LogLevel::Error, "Level file %s cannot be read: %s", fileName.c_str(), error.c_str());
     return false;
   }
-  if (contents.size() > static_cast<size_t>(INT_MAX)) {
-    engine::logAt(engine::LogLevel::Error, "Level file %s is too large to read", fileName.c_str());
+  const levelfile::Screening screening = levelfile::screenLevelFile(contents, fullPath);
+  if (!screening.accepted) {
+    if (screening.line > 0)
+      engine::logAt(engine::LogLevel::Error, "Level file %s refused, line %d: %s", fileName.c_str(),
+                    screening.line, screening.reason.c_str());
+    else
+      engine::logAt(engine::LogLevel::Error, "Level file %s refused: %s", fileName.c_str(),
+                    screening.reason.c_str());
     return false;
   }
   std::unique_ptr<xmlTextReader, ReaderDeleter> reader(xmlReaderForMemory(
@@ -107,6 +131,8 @@ bool LevelScene::loadXML() {
     engine::logAt(engine::LogLevel::Error, "Level file %s cannot be parsed", fileName.c_str());
     return false;
   }
+  FirstReadError firstError{fileName};
+  xmlTextReaderSetStructuredErrorHandler(reader.get(), logFirstReadError, &firstError);
 
   PatrolOwner owner;
   xmlTextReader* r = reader.get();

@@ -132,7 +132,7 @@ void LevelScene::finishPowerUpStart(int iconTag) {
       {engine::DelayTime::create(kPowerUpSeconds),
        engine::CallFunc::create([this, icon] { ResetPowerUp(this, icon); })}));
   GameData.Atoms -= LevelHud::kPowerUpCost;
-  if (GameData.Database) GameData.Database->SetVarAsInt("atoms", GameData.Atoms);
+  GameData.storeAtoms();
 }
 
 void LevelScene::onSpeedBoost(engine::Ref* sender) {

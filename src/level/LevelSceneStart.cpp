@@ -27,7 +27,8 @@ constexpr int kShownAtomsMax = 3;
 
 void countPlay(const std::string& key) {
   if (!GameData.Database) return;
-  GameData.Database->SetVarAsInt(key, GameData.Database->GetVarAsInt(key, 0) + 1);
+  // Read and raised in one transaction: a failed read never becomes a count of 1.
+  GameData.Database->AddToVarAsInt(key, 1);
 }
 
 }  // namespace

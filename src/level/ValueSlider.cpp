@@ -6,6 +6,7 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
+#include "app/SettingRanges.h"
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -30,8 +31,8 @@ void releaseNode(T*& node) {
 }  // namespace
 
 ValueSlider::Range ValueSlider::rangeOf(Kind kind) {
-  if (kind == Kind::GameSpeed) return {0.5f, 1.5f, 0.05f};
-  return {0.0f, 10.0f, 0.5f};
+  if (kind == Kind::GameSpeed) return {kGameSpeedLowest, kGameSpeedHighest - kGameSpeedLowest, 0.05f};
+  return {kVolumeLowest * 10, (kVolumeHighest - kVolumeLowest) * 10, 0.5f};
 }
 
 namespace {

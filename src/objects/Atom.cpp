@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/GameData.h"
+#include "app/SaturatingCount.h"
 #include "characters/Player.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
@@ -376,7 +377,7 @@ bool Atom::OnPreContact(SpriteEX* other) {
   playObjectSound(kCollectSound, 1.4f);
   collected = true;
   GameData.LevelAtoms += 1;
-  GameData.Atoms += GameData.GameMode - 12;
+  GameData.Atoms = saturatingAdd(GameData.Atoms, GameData.GameMode - 12);
   LevelScene* level = LevelScene::of(this);
   if (level) level->onAtomCollected();
   const engine::Node* target = (level && level->player) ? static_cast<engine::Node*>(level->player) : other;

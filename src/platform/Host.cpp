@@ -349,6 +349,7 @@ int HostRun::finishRun() {
     status = kExitFailed;
   }
   shutDown();
+  if (recorder_.failed()) status = kExitFailed;  // the recorder said why
   if (hooks_.onStop) hooks_.onStop(status, stopFrame);
   return status;
 }
@@ -382,8 +383,9 @@ int runHost(const HostOptions& options, const ApplicationFactory& makeApplicatio
   }
   for (const std::string& warning : checked.warnings) engine::logAt(engine::LogLevel::Warning, "Host: %s", warning.c_str());
   HostRun run(checked.options, std::move(checked.script), recorder);
-  const int status = run.run(makeApplication);
+  int status = run.run(makeApplication);
   if (!checked.options.logPath.empty()) engine::setLogFile("");
+  if (engine::logFileFailed() && status == kExitOk) status = kExitFailed;  // said on stderr when it failed
   return status;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/HostPreflight.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,9 +38,13 @@ bool isRegularFile(const fs::path& path) {
   return fs::is_regular_file(path, error);
 }
 
+constexpr int kPipeWriterWaitMilliseconds = 2000;
+
 // Reads at most `limit` bytes; a longer file (or an endless stream) is an error.
+// A pipe is read while its writer writes (`--script <(...)`); a named pipe
+// that nothing has open for writing is an error, not a wait for ever.
 bool readBoundedFile(const std::string& path, size_t limit, std::string& out, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
@@ -50,14 +55,35 @@ bool readBoundedFile(const std::string& path, size_t limit, std::string& out, st
     error = "is a folder";
     return false;
   }
+  // A named pipe gets a moment for its writer to open it and write; after
+  // that, no writer ends the read instead of a wait for ever. With a writer,
+  // the reads after the first wait for its data.
+  const bool isPipe = S_ISFIFO(info.st_mode);
+  bool hungUp = false;
+  if (isPipe) {
+    struct pollfd ready = {fd, POLLIN, 0};
+    hungUp = ::poll(&ready, 1, kPipeWriterWaitMilliseconds) == 1 && (ready.revents & POLLHUP) != 0;
+  }
+  bool first = true;
   std::string data;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const int readError = errno;
+    const bool wasFirst = first;
+    if (first) {
+      first = false;
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
     if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
+      if (readError == EINTR || (wasFirst && readError == EAGAIN)) continue;
+      error = std::strerror(readError);
       ::close(fd);
+      return false;
+    }
+    if (n == 0 && wasFirst && isPipe && !hungUp) {
+      ::close(fd);
+      error = "is a pipe that nothing writes to";
       return false;
     }
     if (n == 0) break;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/FloatText.h"
+#include "engine/Log.h"
 
 namespace platform {
 
@@ -212,20 +213,35 @@ bool InputRecorder::open(const std::string& path, std::string& error) {
     error = std::strerror(errno);
     return false;
   }
-  std::fputs("# Halcyra input, recorded; replay with --fixed-step --script FILE\n", file_);
-  std::fflush(file_);
+  path_ = path;
+  failed_ = false;
+  if (std::fputs("# Halcyra input, recorded; replay with --fixed-step --script FILE\n", file_) < 0 ||
+      std::fflush(file_) != 0)
+    fail();
   return true;
 }
 
 void InputRecorder::record(const InputEvent& event) {
   if (!file_) return;
-  std::fputs((formatInputEvent(event) + "\n").c_str(), file_);
-  std::fflush(file_);
+  if (std::fputs((formatInputEvent(event) + "\n").c_str(), file_) < 0 || std::fflush(file_) != 0) fail();
 }
 
 void InputRecorder::close() {
+  if (file_ && std::fclose(file_) != 0) {
+    file_ = nullptr;
+    fail();
+  }
+  file_ = nullptr;
+}
+
+void InputRecorder::fail() {
+  const int reason = errno;
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  if (failed_) return;
+  failed_ = true;
+  engine::logAt(engine::LogLevel::Error, "Host: the recording %s cannot be written (%s); it is incomplete",
+                path_.c_str(), std::strerror(reason));
 }
 
 }  // namespace platform

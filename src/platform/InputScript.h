@@ -77,11 +77,18 @@ class InputRecorder {
   // Creates or truncates the file; false with the reason in `error`.
   bool open(const std::string& path, std::string& error);
   bool isOpen() const { return file_ != nullptr; }
+  // Every write and the close are checked; the first failure is logged, the
+  // recording stops there, and failed() stays true.
   void record(const InputEvent& event);
   void close();
+  bool failed() const { return failed_; }
 
  private:
+  void fail();
+
   std::FILE* file_ = nullptr;
+  std::string path_;
+  bool failed_ = false;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "screens/MenuScene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/GameData.h"
@@ -81,12 +82,13 @@ void MenuScene::loadLevels() {
   int levels = 0;
   {
     const engine::PlistValue zones = engine::readPlistFile("Adventures.plist");
-    levels = zones[CGameData::string_format("%d", zone)]["Levels"].asInt();
+    levels = std::max(0, zoneLevelCount(zones, zone));
   }
 
   // A level just completed is saved in the background; read its result only
   // once that save is in, or its successor would still show locked.
   GameData.Database->WaitForPendingSaves();
+  GameData.settleAtoms();
   std::vector<engine::MenuItem*> buttons;
   for (int n = 1; n <= levels && n <= kMaxLevels; ++n)
     if (engine::MenuItem* button = levelButton(n)) buttons.push_back(button);

@@ -7,6 +7,7 @@
 // showed last is remembered (in memory) for the next visit.
 #include <string>
 
+#include "app/ZoneLevels.h"
 #include "engine/Factory.h"
 #include "engine/Layer.h"
 
@@ -21,7 +22,7 @@ class SlidingMenuGrid;
 
 class MenuScene : public engine::Layer {
  public:
-  static constexpr int kMaxLevels = 30;
+  static constexpr int kMaxLevels = kMaxLevelsPerZone;
   static constexpr int kPageCount = 2;
 
   static engine::Scene* scene();

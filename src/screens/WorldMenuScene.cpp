@@ -6,6 +6,7 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ZoneLevels.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -80,6 +81,7 @@ void WorldMenuScene::addPages() {
   // The result of a level just completed is saved in the background; count
   // the stars once it is in.
   GameData.Database->WaitForPendingSaves();
+  GameData.settleAtoms();
   const std::string mode = GameData.GetCurrentGameMode();
 
   std::vector<engine::MenuItem*> pages;
@@ -92,8 +94,8 @@ void WorldMenuScene::addPages() {
     addPageText(button, CGameData::string_format("Zone %d", z), 125, 128);
     if (zone.has("Name")) addPageText(button, zone["Name"].asString(), 125, 76);
     std::string stars;
-    if (zone.has("Levels")) {
-      const int levels = zone["Levels"].asInt();
+    const int levels = zoneLevelCount(adventures, z);
+    if (levels >= 0) {
       int earned = 0;
       for (int l = 1; l <= levels; ++l)
         earned += GameData.Database->GetLevelStarCount(CGameData::string_format("%d.%d", z, l), mode);

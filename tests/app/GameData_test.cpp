@@ -130,6 +130,80 @@ TEST(GameDataStartUp, StoredSettingsAreLoadedAndSettingsAreWrittenBack) {
             stored);
 }
 
+// Stored numbers are read as finite values within their setting's range;
+// anything else gives the default, with one warning (a game speed of nan or
+// 3.4e38 once made the orb and the walls vanish, 0 froze the level).
+TEST(GameDataStartUp, StoredNumbersOutsideTheirRangeGiveTheDefaults) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    float read;  // what the record holds
+    bool warned;
+  } cases[] = {
+      {"game_speed", "nan", 1.0f, true},     {"game_speed", "inf", 1.0f, true},
+      {"game_speed", "3.4e38", 1.0f, true},  {"game_speed", "0", 1.0f, true},
+      {"game_speed", "-1", 1.0f, true},      {"game_speed", "1e30", 1.0f, true},
+      {"game_speed", "fast", 1.0f, true},    {"game_speed", "0.5", 0.5f, false},
+      {"game_speed", "2.0", 2.0f, false},    {"music_volume", "2", 1.0f, true},
+      {"music_volume", "-0.5", 1.0f, true},  {"music_volume", "0.000000", 0.0f, false},
+      {"soundfx_volume", "nan", 1.0f, true}, {"game_mode", "99", 13.0f, true},
+      {"game_mode", "15", 15.0f, false},     {"atoms", "-5", 0.0f, true},
+      {"atoms", "1e30", 1.0f, false},        {"atoms", "2147483647", 2147483647.0f, false},
+      {"atoms", "99999999999", 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.stored);
+    ScratchDataDirectory dir;
+    {
+      SQLiteDatabase store;
+      store.Init();
+      store.SetVar(c.name, c.stored);
+    }
+    LogRecorder log;
+    GameData.setDeviceSize(engine::Size(480, 320));
+    const std::string name = c.name;
+    const float read = name == "game_speed"       ? GameData.GameSpeed
+                       : name == "music_volume"   ? GameData.MusicVolume
+                       : name == "soundfx_volume" ? GameData.SoundFXVolume
+                       : name == "game_mode"      ? static_cast<float>(GameData.GameMode)
+                                                  : static_cast<float>(GameData.Atoms);
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(log.countContaining("Stored " + name), c.warned ? 1u : 0u);
+  }
+}
+
+// Another process held game.db exclusively while the game started: the atom
+// count could not be read, so a level's save adds what was earned to the
+// stored count (once saved over it with 6, losing 1000), and the menus read
+// the count again once the lock is gone.
+TEST(GameDataStartUp, AnAtomCountThatCouldNotBeReadIsNeverSavedOver) {
+  ScratchDataDirectory dir;
+  {
+    SQLiteDatabase store;
+    store.Init();
+    store.SetVarAsInt("atoms", 1000);
+  }
+  OtherProcessLock other(dir.databaseFile(), "EXCLUSIVE");
+  ASSERT_TRUE(other.held());
+  LogRecorder log;
+  GameData.setDeviceSize(engine::Size(480, 320));
+  EXPECT_FALSE(GameData.AtomsKnown);
+  EXPECT_EQ(GameData.Atoms, 0);
+  EXPECT_EQ(log.countContaining("The atom count could not be read"), 1u);
+  GameData.Atoms += 6;  // three atoms in hard mode
+  const AtomsWrite write = GameData.takeAtomsWrite();
+  GameData.Atoms += 2;  // a second level, not yet finished
+  other.release();
+  // Saved here rather than on the record's saver: the death test below forks,
+  // and a child cannot wait for a saver thread it did not inherit.
+  GameData.Database->SaveLevelResult("1.1", "hard", 20, 3, 0, write, false);
+  DatabaseReader reader(dir.databaseFile());
+  EXPECT_EQ(reader.rows("SELECT value FROM var WHERE name = 'atoms'")[0][0], "1006");
+  GameData.settleAtoms();
+  EXPECT_TRUE(GameData.AtomsKnown);
+  EXPECT_EQ(GameData.Atoms, 1008) << "the stored 1006 and the 2 not yet saved";
+}
+
 TEST(GameDataStartUp, ResetEmptiesTheStoreButKeepsTheFields) {
   ScratchDataDirectory dir;
   GameData.setDeviceSize(engine::Size(480, 320));

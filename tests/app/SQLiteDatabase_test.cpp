@@ -213,6 +213,62 @@ TEST_F(SQLiteDatabaseTest, ABackgroundSaveWaitsForAnotherProcessReadingTheFile) 
   EXPECT_EQ(store->GetVarAsInt("level_unseen_count", 0), 1);
 }
 
+// Another process holding game.db: the store does not wait on it (the frame
+// loop runs these statements); a write is kept for the saver, which stores it
+// once the lock is gone, and reads see it meanwhile; a counter is raised from
+// the value read under the same lock, and a level result waits its turn.
+TEST_F(SQLiteDatabaseTest, WritesUnderAnotherProcesssLockLandOnceItIsGone) {
+  store->SetVarAsInt("levels_played", 41);
+  struct Case {
+    const char* lock;
+    const char* volume;
+  } cases[] = {{"IMMEDIATE", "0.500000"}, {"EXCLUSIVE", "0.750000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lock);
+    OtherProcessLock other(dir.databaseFile(), c.lock);
+    ASSERT_TRUE(other.held());
+    LogRecorder log;
+    store->SetVar("music_volume", c.volume);
+    store->AddToVarAsInt("levels_played", 1);
+    store->SaveLevelResultAsync("1.1", "easy", 30, 2, 0, 500, false);
+    EXPECT_EQ(store->GetVar("music_volume", "none"), c.volume) << "the write kept for the saver";
+    // The menus wait for the saves on the frame loop: not for as long as the lock stays.
+    store->WaitForPendingSaves();
+    EXPECT_TRUE(levelRow("1.1", "easy").empty()) << "the save waits for the lock";
+    other.release();
+    store->WaitForPendingSaves();
+    DatabaseReader reader(dir.databaseFile());
+    EXPECT_EQ(reader.rows("SELECT value FROM var WHERE name = 'music_volume'"),
+              (std::vector<std::vector<std::string>>{{c.volume}}));
+    EXPECT_EQ(levelRow("1.1", "easy"), (std::vector<std::vector<std::string>>{{"30", "2", "0"}}));
+    EXPECT_FALSE(log.containsPrefix("Level result of 1.1"));
+  }
+  EXPECT_EQ(store->GetVarAsInt("levels_played", 0), 43);
+  EXPECT_EQ(store->GetVarAsInt("atoms", 0), 500);
+}
+
+// A count that could not be read is never written back: the save adds what
+// was earned to the count it reads inside its own transaction.
+TEST_F(SQLiteDatabaseTest, AnAtomChangeIsAddedToTheStoredCountAndSaturates) {
+  struct Case {
+    const char* stored;
+    int change;
+    const char* saved;
+  } cases[] = {{"1000", 6, "1006"},
+               {"2147483647", 3, "2147483647"},
+               {"-2147483648", -100, "-2147483648"},
+               {"abc", 2, "2"}};
+  for (const Case& c : cases) {
+    store->SetVar("atoms", c.stored);
+    store->SaveLevelResult("1.2", "medium", 10, 1, 0, AtomsWrite::change(c.change), false);
+    DatabaseReader reader(dir.databaseFile());
+    EXPECT_EQ(reader.rows("SELECT value FROM var WHERE name = 'atoms'")[0][0], c.saved) << c.stored;
+  }
+  store->SetVar("levels_played", "2147483647");
+  store->AddToVarAsInt("levels_played", 1);
+  EXPECT_EQ(store->GetVar("levels_played", ""), "2147483647");
+}
+
 TEST_F(SQLiteDatabaseTest, ALevelResultSaveIsAllOrNothing) {
   // The atoms cannot be written: the level row of the same save must not stay.
   DatabaseReader reader(dir.databaseFile());

@@ -1,8 +1,12 @@
 #pragma once
 // Helpers for the store and game-record tests: a scratch data directory and a
 // log recorder.
+#include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -79,4 +83,69 @@ class DatabaseReader {
 
  private:
   sqlite3* db_ = nullptr;
+};
+
+// Another process holding game.db in a transaction ("IMMEDIATE": others may
+// read but not write; "EXCLUSIVE": neither) until release(): the sqlite3 tool,
+// fed through a pipe.
+class OtherProcessLock {
+ public:
+  OtherProcessLock(const std::string& file, const std::string& kind) {
+    int in[2], out[2];
+    if (::pipe(in) != 0) return;
+    if (::pipe(out) != 0) {
+      ::close(in[0]), ::close(in[1]);
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = "sqlite3", batch = "-batch", path = file;
+    char* argv[] = {program.data(), batch.data(), path.data(), nullptr};
+    const bool spawned = posix_spawnp(&pid_, "sqlite3", &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    if (!spawned) {
+      pid_ = -1;
+      ::close(out[0]);
+      return;
+    }
+    send("BEGIN " + kind + ";\nSELECT 'locked';\n");
+    std::string answer;
+    char c = 0;
+    while (answer.size() < 64 && ::read(out[0], &c, 1) == 1 && c != '\n') answer += c;
+    ::close(out[0]);
+    held_ = answer == "locked";
+  }
+  ~OtherProcessLock() { release(); }
+  OtherProcessLock(const OtherProcessLock&) = delete;
+  OtherProcessLock& operator=(const OtherProcessLock&) = delete;
+
+  bool held() const { return held_; }
+  void release() {
+    if (input_ >= 0) {
+      send("COMMIT;\n.quit\n");
+      ::close(input_);
+      input_ = -1;
+    }
+    if (pid_ > 0) {
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+      pid_ = -1;
+    }
+    held_ = false;
+  }
+
+ private:
+  void send(const std::string& text) {
+    if (input_ >= 0 && ::write(input_, text.data(), text.size()) < 0) held_ = false;
+  }
+  pid_t pid_ = -1;
+  int input_ = -1;
+  bool held_ = false;
 };

@@ -103,65 +103,80 @@ TEST_P(LevelCheckFault, IsReportedOnItsElementAndLine) {
 
 const std::string kSwitchDoor = R"(<door x="300" y="250" angle="0" id="-1"/>)";
 
+std::string repeated(const std::string& element, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += element + "\n";
+  return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, LevelCheckFault,
     ::testing::Values(
         BadCase{"UnknownElement", added(R"(<lamp x="1"/>)"), "lamp", "<lamp", "unknown element <lamp>"},
-        BadCase{"UnknownAttribute", replaced(kSound, R"(id="0" angle)", R"(id="0" colour="red" angle)"), "key",
-                "<key", "unknown attribute 'colour'"},
-        BadCase{"MissingAttribute", replaced(kSound, R"(<atom x="100" y="60" patrol=""/>)", R"(<atom x="100" y="60"/>)"),
-                "atom", R"(<atom x="100" y="60"/>)", "missing attribute 'patrol'"},
-        BadCase{"WholeNumberWithAFraction", replaced(kSound, R"(<key x="300")", R"(<key x="300.5")"), "key", "<key",
-                "x=\"300.5\" is not a whole number (the game would read 300)"},
-        BadCase{"NumberThatDoesNotParse", replaced(kSound, R"(<wall x="240")", R"(<wall x="2x0")"), "wall", "<wall x",
-                "x=\"2x0\" is not a number"},
+        BadCase{"UnknownAttribute", replaced(kSound, R"(id="0" angle)", R"(id="0" colour="red" angle)"),
+                "key", "<key", "unknown attribute 'colour'"},
+        BadCase{"MissingAttribute",
+                replaced(kSound, R"(<atom x="100" y="60" patrol=""/>)", R"(<atom x="100" y="60"/>)"), "atom",
+                R"(<atom x="100" y="60"/>)", "missing attribute 'patrol'"},
+        BadCase{"WholeNumberWithAFraction", replaced(kSound, R"(<key x="300")", R"(<key x="300.5")"), "key",
+                "<key", "x=\"300.5\" is not a whole number (the game would read 300)"},
+        BadCase{"NumberThatDoesNotParse", replaced(kSound, R"(<wall x="240")", R"(<wall x="2x0")"), "wall",
+                "<wall x", "x=\"2x0\" is not a number"},
         BadCase{"Boolean", replaced(kSound, R"(flipX="false")", R"(flipX="yes")"), "wall", "<wall x",
                 "flipX=\"yes\" is neither true nor false"},
         BadCase{"Colour", replaced(kSound, "#30C8FF", "30C8FF"), "walls", "<walls",
                 "is not a colour written #RRGGBB"},
         BadCase{"XmlError", replaced(kSound, "</level>", "<atom x=\"1\""), "", nullptr, "XML error"},
-        BadCase{"OutsideTheDesign", replaced(kSound, R"(<atom x="200" y="60")", R"(<atom x="200" y="5")"), "atom",
-                R"(<atom x="200" y="5")", "reaches outside the 480 x 320 design"},
-        BadCase{"UnderTheHud", replaced(kSound, R"(<key x="300" y="200")", R"(<key x="450" y="300")"), "key", "<key",
-                "overlaps the HUD corner of the atom counter and the pause button (top right)"},
-        BadCase{"UnderThePowerUpButton", added(R"(<enemy x="450" y="30" id="4" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)"),
-                "enemy", "<enemy", "overlaps the HUD corner of the power-up button (bottom right)"},
+        BadCase{"OutsideTheDesign", replaced(kSound, R"(<atom x="200" y="60")", R"(<atom x="200" y="5")"),
+                "atom", R"(<atom x="200" y="5")", "reaches outside the 480 x 320 design"},
+        BadCase{"UnderTheHud", replaced(kSound, R"(<key x="300" y="200")", R"(<key x="450" y="300")"), "key",
+                "<key", "overlaps the HUD corner of the atom counter and the pause button (top right)"},
+        BadCase{
+            "UnderThePowerUpButton",
+            added(
+                R"(<enemy x="450" y="30" id="4" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)"),
+            "enemy", "<enemy", "overlaps the HUD corner of the power-up button (bottom right)"},
         BadCase{"MissingPicture", replaced(kSound, "wall_long.png", "wall_round.png"), "wall", "<wall x",
                 "picture \"wall_round.png\" does not exist in IPhone, IPad, IPadHD"},
-        BadCase{"UnpairedPortal", added(R"(<portal x="200" y="250" image="orbDot.png" id="3"/>)"), "portal", "<portal",
-                "portal id 3 has no twin"},
+        BadCase{"UnpairedPortal", added(R"(<portal x="200" y="250" image="orbDot.png" id="3"/>)"), "portal",
+                "<portal", "portal id 3 has no twin"},
         BadCase{"ThreePortals", added(R"(<portal x="200" y="250" image="orbDot.png" id="2"/>
   <portal x="300" y="250" image="orbDot.png" id="2"/>
   <portal x="360" y="250" image="orbDot.png" id="2"/>)"),
                 "portal", R"(<portal x="360")", "portal id 2 has 3 portals"},
         BadCase{"PartDoorWithoutItsFile", added(R"(<door x="150" y="250" angle="0" id="2"/>)"), "door",
                 R"(id="2"/>)", "leads to part 2, but"},
-        BadCase{"InnerGroupCountingASwitch", added(R"(<key x="150" y="250" image="crystal2.png" id="-1" angle="0"/>
+        BadCase{"InnerGroupCountingASwitch",
+                added(R"(<key x="150" y="250" image="crystal2.png" id="-1" angle="0"/>
   <key x="200" y="250" image="crystal3.png" id="-1" angle="0"/>
   )" + kSwitchDoor),
                 "key", R"(<key x="150")",
-                "the inner key group never opens: its total is 2 but only 1 key(s) count when collected; the total also "
+                "the inner key group never opens: its total is 2 but only 1 key(s) count when collected; the "
+                "total also "
                 "counts 1 switch(es) of a non-zero id"},
-        BadCase{"FirstGroupCountingASwitchOfIdZero", added(R"(<key x="200" y="250" image="crystal3.png" id="0" angle="0"/>
+        BadCase{"FirstGroupCountingASwitchOfIdZero",
+                added(R"(<key x="200" y="250" image="crystal3.png" id="0" angle="0"/>
   <key x="150" y="250" image="crystal4.png" id="0" angle="0"/>)"),
                 "key", "<key x=\"300\"", "the total also counts 1 switch(es) of id 0"},
-        BadCase{"FirstKindKeyWithoutAFirstTotal", replaced(kSound, R"(id="0" angle)", R"(id="4" angle)"), "key", "<key",
-                "has 1 key(s) but a total of 0"},
+        BadCase{"FirstKindKeyWithoutAFirstTotal", replaced(kSound, R"(id="0" angle)", R"(id="4" angle)"),
+                "key", "<key", "has 1 key(s) but a total of 0"},
         BadCase{"InnerKeysOfTwoIds", added(R"(<key x="150" y="250" image="crystal2.png" id="-1" angle="0"/>
   <key x="200" y="250" image="crystal4.png" id="-2" angle="0"/>
   <door x="300" y="250" angle="0" id="-1"/>
   <door x="360" y="250" angle="0" id="-2"/>)"),
                 "key", R"(<key x="150")", "depends on the key collected last"},
-        BadCase{"DoorThatNeverOpens", added(R"(<door x="150" y="250" angle="0" id="-2"/>)"), "door", R"(id="-2")",
-                "door id -2 never opens"},
-        BadCase{"SwitchWithoutADoor", added(R"(<key x="150" y="250" image="crystal3.png" id="-3" angle="0"/>)"), "key",
+        BadCase{"DoorThatNeverOpens", added(R"(<door x="150" y="250" angle="0" id="-2"/>)"), "door",
+                R"(id="-2")", "door id -2 never opens"},
+        BadCase{"SwitchWithoutADoor",
+                added(R"(<key x="150" y="250" image="crystal3.png" id="-3" angle="0"/>)"), "key",
                 R"(id="-3")", "switch id -3 toggles no door"},
-        BadCase{"KeysOpeningNoDoor", replaced(kSound, R"(<door x="400" y="140" angle="90" id="0"/>)", ""), "key",
-                "<key", "opens id 0, but no door has that id"},
+        BadCase{"KeysOpeningNoDoor", replaced(kSound, R"(<door x="400" y="140" angle="90" id="0"/>)", ""),
+                "key", "<key", "opens id 0, but no door has that id"},
         BadCase{"NoWayOut", replaced(kSound, R"(<door x="400" y="140" angle="90" id="0"/>)", ""), "", nullptr,
                 "no exit door (id 0) and no door to another part"},
         BadCase{"AtomInAClosedRoom",
-                replaced(replaced(kSound, R"(<atom x="300" y="60" patrol=""/>)", R"(<atom x="150" y="220" patrol=""/>)"),
+                replaced(replaced(kSound, R"(<atom x="300" y="60" patrol=""/>)",
+                                  R"(<atom x="150" y="220" patrol=""/>)"),
                          "</level>", std::string(kClosedRoom) + "\n</level>"),
                 "atom", R"(<atom x="150")", "atom at (150, 220) cannot be reached from the player's start"},
         BadCase{"KeyInAClosedRoomKeepsTheExitShut",
@@ -177,29 +192,59 @@ INSTANTIATE_TEST_SUITE_P(
   <wall x="350" y="218" angle="0" flipX="false" image="wall_half.png"/>
   <key x="300" y="250" image="crystal3.png" id="-1" angle="0"/>)"),
                 "key", R"(image="crystal3.png")", "switch at (300, 250) cannot be reached"},
-        BadCase{"PlayerInsideAWall", replaced(kSound, R"(<player x="60")", R"(<player x="240")"), "player", "<player",
-                "the player starts inside a wall"},
+        BadCase{"PlayerInsideAWall", replaced(kSound, R"(<player x="60")", R"(<player x="240")"), "player",
+                "<player", "the player starts inside a wall"},
         BadCase{"TwoAtoms", replaced(kSound, R"(<atom x="300" y="60" patrol=""/>)", ""), "", nullptr,
                 "level 1.1 holds 2 atom(s) over its parts; a level holds 3"},
-        BadCase{"EnemyKind", added(R"(<enemy x="150" y="250" id="7" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)"),
-                "enemy", "<enemy", "enemy kind id=7 does not exist"},
-        BadCase{"OnePointBackAndForth", replaced(kSound, R"(<atom x="100" y="60" patrol=""/>)",
-                                                 R"(<atom x="100" y="60" patrol=""><point x="150" y="60"/></atom>)"),
+        BadCase{
+            "EnemyKind",
+            added(
+                R"(<enemy x="150" y="250" id="7" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)"),
+            "enemy", "<enemy", "enemy kind id=7 does not exist"},
+        BadCase{"OnePointBackAndForth",
+                replaced(kSound, R"(<atom x="100" y="60" patrol=""/>)",
+                         R"(<atom x="100" y="60" patrol=""><point x="150" y="60"/></atom>)"),
                 "atom", R"(<atom x="100")", "a back-and-forth patrol of one point"},
-        BadCase{"PatrolTypo", replaced(kSound, R"(<atom x="100" y="60" patrol=""/>)", R"(<atom x="100" y="60" patrol="circular"/>)"),
+        BadCase{"PatrolTypo",
+                replaced(kSound, R"(<atom x="100" y="60" patrol=""/>)",
+                         R"(<atom x="100" y="60" patrol="circular"/>)"),
                 "atom", R"(<atom x="100")", "patrol \"circular\" is neither Circular nor Linear"},
-        BadCase{"PointWithoutOwner", replaced(kSound, R"(<walls)", R"(<point x="1" y="1"/><walls)"), "point", "<point",
-                "point before any atom or enemy"},
-        BadCase{"WallBeforeTheColour", replaced(replaced(kSound, R"(<walls color="#30C8FF"/>)", ""), "</level>",
-                                                R"(<walls color="#30C8FF"/></level>)"),
+        BadCase{"PointWithoutOwner", replaced(kSound, R"(<walls)", R"(<point x="1" y="1"/><walls)"), "point",
+                "<point", "point before any atom or enemy"},
+        BadCase{"WallBeforeTheColour",
+                replaced(replaced(kSound, R"(<walls color="#30C8FF"/>)", ""), "</level>",
+                         R"(<walls color="#30C8FF"/></level>)"),
                 "wall", "<wall x", "wall before the <walls> colour"},
-        BadCase{"DoorOnAWall", replaced(kSound, R"(<door x="400" y="140")", R"(<door x="240" y="140")"), "door",
-                "<door", "door at (240, 140) lies on a wall"},
-        BadCase{"PlanetOverAKey", added(R"(<spaceObject x="300" y="200" scale="0.6" image="planet1.png"/>)"), "spaceObject",
-                "<spaceObject", "covers the key at (300, 200)"},
-        BadCase{"EnemyWatchingTheStart", added(R"(<enemy x="60" y="250" id="3" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)"),
-                "enemy", "<enemy", "enemy at (60, 250) sees the player's start (60, 140)"},
-        BadCase{"NoPlayer", replaced(kSound, R"(<player x="60" y="140"/>)", ""), "", nullptr, "no <player>"}),
+        BadCase{"DoorOnAWall", replaced(kSound, R"(<door x="400" y="140")", R"(<door x="240" y="140")"),
+                "door", "<door", "door at (240, 140) lies on a wall"},
+        BadCase{"PlanetOverAKey", added(R"(<spaceObject x="300" y="200" scale="0.6" image="planet1.png"/>)"),
+                "spaceObject", "<spaceObject", "covers the key at (300, 200)"},
+        BadCase{
+            "EnemyWatchingTheStart",
+            added(
+                R"(<enemy x="60" y="250" id="3" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)"),
+            "enemy", "<enemy", "enemy at (60, 250) sees the player's start (60, 140)"},
+        BadCase{"NoPlayer", replaced(kSound, R"(<player x="60" y="140"/>)", ""), "", nullptr, "no <player>"},
+        // What the game refuses before it builds anything, with the game's own bounds.
+        BadCase{"DocumentType", replaced(kSound, "<level ", "<!DOCTYPE level [<!ENTITY e \"x\">]>\n<level "),
+                "", "<!DOCTYPE",
+                "a document type declaration (<!DOCTYPE level>); level files take no DTD or entities "
+                "(the game refuses the file)"},
+        BadCase{
+            "MoreElementsThanAPartHolds",
+            added(repeated(R"(<wall x="240" y="140" angle="0" flipX="false" image="wall_half.png"/>)", 392)),
+            "", nullptr,
+            "401 elements (3 atom, 1 door, 1 key, 1 level, 1 player, 393 wall, 1 walls); a part holds at "
+            "most 400"},
+        BadCase{
+            "TooManyEnemies",
+            added(repeated(
+                R"(<enemy x="150" y="250" id="1" speed="1" image="crystalStar.png" flipX="false" patrol=""/>)",
+                13)),
+            "", nullptr, "13 <enemy> elements; a part holds at most 12 (the game refuses the file)"},
+        BadCase{"FarOutsideTheDesign",
+                added(R"(<wall x="3.4e38" y="140" angle="0" flipX="false" image="wall.png"/>)"), "",
+                R"(x="3.4e38")", "a <wall> at x=\"3.4e38\", more than 10000 design points from the origin"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 
 // Things that look closed but are not: a portal pair, an atom patrolling

@@ -149,4 +149,23 @@ TEST(ShippedReplays, ARunTwiceGivesTheSameFrames) {
   }
 }
 
+// A broken dot picture on the search path is only a look: the drawn path
+// still steers the orb, and the 1.1 replay still collects its three atoms
+// (it once stopped at two, the path no longer moving the orb).
+TEST(ShippedReplays, ABrokenPathDotPictureChangesNoRules) {
+  Replay replay;
+  for (const Replay& r : shippedReplays())
+    if (r.level == "1.1") replay = r;
+  ASSERT_GT(replay.frames, 0);
+  Scratch scratch;
+  fs::create_directories(scratch.file("mine/IPhone"));
+  std::ofstream(scratch.file("mine/IPhone/star.png")) << "not a picture";
+  const hosttest::HostExit exit = play(replay, scratch, "data", {"--search-path", scratch.file("mine")});
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  EXPECT_NE(exit.err.find("Level 1.1 complete: 3 of 3 atoms"), std::string::npos) << exit.err;
+  const auto rows = query(scratch.file("data/game.db"), "SELECT stars FROM level WHERE id = '1.1'");
+  ASSERT_EQ(rows.size(), 1u) << exit.err;
+  EXPECT_EQ(rows[0][0], "3");
+}
+
 }  // namespace

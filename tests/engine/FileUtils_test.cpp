@@ -111,4 +111,25 @@ TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndAFifoDoesNotBlock) {
   }
 }
 
+// A file is refused from its size before a byte of it is read: a sparse
+// 2.5 GB level once cost a 5 GB peak, and under a memory limit an abort.
+TEST_F(FileUtilsTest, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
+  const std::string huge = dir.write("huge.bin", "");
+  std::filesystem::resize_file(huge, 2500ull * 1024 * 1024);
+  const std::string small = dir.write("small.txt", "0123456789");
+  struct Case {
+    std::string path;
+    size_t limit;
+    bool read;
+  } cases[] = {{huge, FileUtils::kMaxReadBytes, false}, {small, 10, true}, {small, 9, false}};
+  for (const Case& c : cases) {
+    std::string out = "stale", error;
+    EXPECT_EQ(files.readFile(c.path, out, error, c.limit), c.read) << c.path << " " << c.limit;
+    if (!c.read) {
+      EXPECT_EQ(error.rfind("too large to read", 0), 0u) << error;
+      EXPECT_EQ(out, "");
+    }
+  }
+}
+
 }  // namespace

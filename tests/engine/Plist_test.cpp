@@ -200,15 +200,44 @@ TEST(PlistTest, MalformedTextGivesEmptyDictionaryAndOneLogLine) {
   }
 }
 
-TEST(PlistTest, DoesNotExpandExternalEntities) {
+// An entity declared in a property list is refused before it is expanded:
+// an external one would read another file into the game, and one internal
+// entity referenced a few thousand times costs gigabytes. Apple's own
+// document type, which declares nothing, still reads.
+TEST(PlistTest, EntityDeclarationsAreRefusedBeforeTheyExpand) {
   ScratchDirectory dir;
   const std::string secret = dir.write("secret.txt", "TOP-SECRET");
-  const std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY leak SYSTEM \"file://" + secret +
-                           "\">]>\n<plist><dict><key>a</key><string>x&leak;y</string></dict></plist>";
-  LogCapture log;
-  PlistValue root = engine::parsePlistText(text, "hostile.plist");
-  EXPECT_EQ(root["a"].asString(), "xy");
-  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("TOP-SECRET"), std::string::npos);
+  const std::string big(50 * 1024, 'A');
+  std::string references;
+  for (int i = 0; i < 4000; ++i) references += "&e;";
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"external entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY leak SYSTEM \"file://" +
+                              secret +
+                              "\">]>\n<plist><dict><key>a</key><string>x&leak;y</string></dict></plist>"},
+      {"internal entity in an attribute", "<!DOCTYPE plist [<!ENTITY e \"" + big + "\">]><plist a=\"" +
+                                              references +
+                                              "\"><dict><key>a</key><string>x</string></dict></plist>"},
+      {"internal entity in text", "<!DOCTYPE plist [<!ENTITY e \"" + big +
+                                      "\">]><plist><dict><key>a</key><string>" + references +
+                                      "</string></dict></plist>"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    PlistValue root = engine::parsePlistText(c.text, "hostile.plist");
+    EXPECT_FALSE(root.has("a")) << c.what;
+    EXPECT_EQ(log.countContaining("property lists take none"), 1u) << c.what;
+    for (const std::string& line : log.lines())
+      EXPECT_EQ(line.find("TOP-SECRET"), std::string::npos) << c.what;
+  }
+  const PlistValue apple = engine::parsePlistText(
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist><dict><key>a</key><string>x</string></"
+      "dict></plist>",
+      "apple.plist");
+  EXPECT_EQ(apple["a"].asString(), "x");
 }
 
 TEST(PlistTest, ReadsFilesThroughTheResourceLookup) {

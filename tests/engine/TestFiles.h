@@ -98,6 +98,13 @@ class LogCapture {
       if (levels_[i] >= atLeast && lines_[i].find(fragment) != std::string::npos) ++n;
     return n;
   }
+  // Every message, one a line, for a failure's explanation.
+  std::string text() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string all;
+    for (const std::string& line : lines_) all += line + "\n";
+    return all;
+  }
   void clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.clear();

@@ -3,8 +3,11 @@
 // through the log and game.db; and a level that cannot be loaded.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../app/StoreTestSupport.h"
@@ -47,6 +50,26 @@ std::string pathScript(const Screen& screen) {
   for (float x = 100; x <= 460; x += 40, frame += 2) script << frame << " move " << at(screen, x, 160) << "\n";
   script << frame << " up " << at(screen, 460, 160) << "\n";
   return script.str();
+}
+
+// A game.db as the game creates it, holding `values` in its `var` table.
+void seedStore(const std::string& file, const std::vector<std::pair<std::string, std::string>>& values) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
+  std::string sql =
+      "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR);"
+      "CREATE TABLE level (id VARCHAR, mode VARCHAR NOT NULL DEFAULT medium, time INTEGER, stars INTEGER, "
+      "score INTEGER, PRIMARY KEY(id, mode));";
+  for (const auto& [name, value] : values) sql += "REPLACE INTO var VALUES('" + name + "', '" + value + "');";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+std::string storedVar(const std::string& file, const std::string& name) {
+  DatabaseReader db(file);
+  const auto rows = db.rows("SELECT value FROM var WHERE name = '" + name + "'");
+  return rows.empty() ? std::string("(none)") : rows[0][0];
 }
 
 class LevelHostRun : public ::testing::Test {
@@ -129,6 +152,99 @@ TEST_F(LevelHostRun, ALevelThatCannotBeLoadedSaysSoAndTheBackKeyLeaves) {
   EXPECT_EQ(count(exit.err, "Error: Failed to load level"), 1u);
   DatabaseReader db(scratch.file("data/game.db"));
   EXPECT_TRUE(db.rows("SELECT * FROM level").empty());
+}
+
+// Thousands of walls at one point once overflowed the physics world's pair
+// buffer (a crash after seconds of stalled frames); now the part is refused
+// at once with its count, and the back key leads out as for any failed load.
+TEST_F(LevelHostRun, AnOverfullPartIsRefusedWithItsCount) {
+  std::string level = "<level>\n<player x=\"60\" y=\"140\"/>\n";
+  for (int i = 0; i < 5000; ++i) level += "<wall x=\"240\" y=\"160\" angle=\"0\" image=\"wall_half.png\"/>\n";
+  scratch.write("mine/Adventures/1/1.1.xml", level + "</level>\n");
+  std::vector<std::string> a = {"--headless",    "--data-dir",         scratch.file("data"), "--start", "1.1",
+                                "--search-path", scratch.file("mine"), "--frames",           "90"};
+  a.push_back("--script");
+  a.push_back(scratch.write("back.txt", "60 back\n"));
+  const HostExit exit = runHostBinary(a, scratch.path(), HALCYRA_GAME_BINARY);
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  EXPECT_TRUE(
+      contains(exit.err, "refused: 5002 elements (1 level, 1 player, 5000 wall); a part holds at most 400"))
+      << exit.err;
+  EXPECT_EQ(count(exit.err, "Error: Failed to load level"), 1u) << exit.err;
+}
+
+// Stored numbers no slider or counter could have written, played through
+// the real game: the level still plays at a sound speed and finishes with its
+// three atoms, and counters at the top of their range stay there (a speed of
+// nan once made the orb vanish and "finished" the level with 0 atoms; 0 froze
+// it; 2147483647 atoms wrapped to -2147483643).
+TEST_F(LevelHostRun, StoredNumbersOutOfTheirRangePlayAsTheDefaults) {
+  const Screen phone{"480x320", 480, 320, 1.0f};
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* atomsAfter;
+  } cases[] = {{"game_speed", "nan", "306"},
+               {"game_speed", "3.4e38", "306"},
+               {"game_speed", "0", "306"},
+               {"game_speed", "-1", "306"},
+               {"atoms", "2147483647", "2147483647"}};
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+    const std::string data = "seeded" + std::to_string(++run);
+    std::filesystem::create_directories(scratch.file(data));
+    seedStore(scratch.file(data + "/game.db"), {{"atoms", "300"},
+                                                {c.name, c.value},
+                                                {"levels_played", "2147483647"},
+                                                {"14.1.1_played", "2147483647"}});
+    std::vector<std::string> a = args(data, phone, "1.1");
+    a.push_back("--script");
+    a.push_back(scratch.write("path-seeded.txt", pathScript(phone)));
+    const HostExit exit = runHostBinary(a, scratch.path(), HALCYRA_GAME_BINARY);
+    ASSERT_EQ(exit.status, 0) << exit.err;
+    EXPECT_EQ(count(exit.err, "Level 1.1 complete: 3 of 3 atoms"), 1u) << exit.err;
+    const std::string file = scratch.file(data + "/game.db");
+    EXPECT_EQ(storedVar(file, "atoms"), c.atomsAfter);
+    EXPECT_EQ(storedVar(file, "levels_played"), "2147483647");
+    EXPECT_EQ(storedVar(file, "14.1.1_played"), "2147483647");
+  }
+}
+
+// Another process holds game.db exclusively while the game starts and plays
+// a level: start-up does not wait seconds a statement, the unread atom count
+// is not saved over (it once became 6 over a stored 1000), and the level's
+// result lands once the lock is gone.
+TEST_F(LevelHostRun, ALockedStoreAtStartUpLosesNoProgress) {
+  const Screen phone{"480x320", 480, 320, 1.0f};
+  std::filesystem::create_directories(scratch.file("locked"));
+  const std::string file = scratch.file("locked/game.db");
+  seedStore(file, {{"atoms", "1000"}, {"levels_played", "7"}});
+  OtherProcessLock other(file, "EXCLUSIVE");
+  ASSERT_TRUE(other.held());
+  std::vector<std::string> a = args("locked", phone, "1.1");
+  a.push_back("--script");
+  a.push_back(scratch.write("path-locked.txt", pathScript(phone)));
+  // Held through start-up and the whole level, and let go once the level has
+  // ended (the game's log says so): its save then waits for the lock. The
+  // game waits for its saver at exit.
+  std::thread release([&other, log = scratch.file("host.stderr")] {
+    for (int waited = 0; waited < 1200; ++waited) {
+      if (hosttest::slurp(log).find("complete:") != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    other.release();
+  });
+  const HostExit exit = runHostBinary(a, scratch.path(), HALCYRA_GAME_BINARY);
+  release.join();
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  EXPECT_EQ(count(exit.err, "Level 1.1 complete: 3 of 3 atoms"), 1u) << exit.err;
+  EXPECT_TRUE(contains(exit.err, "The atom count could not be read")) << exit.err;
+  EXPECT_EQ(storedVar(file, "atoms"), "1006") << exit.err;
+  EXPECT_EQ(storedVar(file, "levels_played"), "8");
+  DatabaseReader db(file);
+  EXPECT_EQ(db.rows("SELECT id, mode, stars FROM level"),
+            (std::vector<std::vector<std::string>>{{"1.1", "medium", "3"}}));
 }
 
 }  // namespace

@@ -311,10 +311,13 @@ TEST_F(LevelLoader, FailedLoads) {
   } cases[] = {
       {"missing file", nullptr, false},
       {"empty file", "", false},
-      {"no player", "<adventure><walls color=\"#ffffff\"/><atom x=\"1\" y=\"1\" patrol=\"\"/></adventure>", false},
+      {"no player", "<adventure><walls color=\"#ffffff\"/><atom x=\"1\" y=\"1\" patrol=\"\"/></adventure>",
+       false},
       {"not XML", "this is not a level", false},
-      {"broken after the player", "<adventure><player x=\"40\" y=\"40\"/><atom x=\"1\" y=\"1\" patrol=\"\"/><wall <<", true},
-      {"other root and nesting", "<anything><color/><group><player x=\"4\" y=\"4\"/></group></anything>", true},
+      {"broken after the player",
+       "<adventure>\n<player x=\"40\" y=\"40\"/>\n<atom x=\"1\" y=\"1\" patrol=\"\"/>\n<wall <<", true},
+      {"other root and nesting", "<anything><color/><group><player x=\"4\" y=\"4\"/></group></anything>",
+       true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -327,10 +330,103 @@ TEST_F(LevelLoader, FailedLoads) {
       EXPECT_NE(layer->player, nullptr) << c.what;
     }
   }
-  // What was built before a read error stays.
+  // What was built before a read error stays, and the reader's error is
+  // logged with its line.
+  EXPECT_GE(log.countContaining("currentLevel Adventures/9/1.1"), 1u);
+  log.clear();
   LevelScene* layer = loadLayer("Adventures/9/5.1");
   EXPECT_EQ(childrenOf<Atom>(layer).size(), 1u);
-  EXPECT_GE(log.countContaining("currentLevel Adventures/9/1.1"), 1u);
+  EXPECT_EQ(log.countContaining("Level file Adventures/9/5.1.xml, line 4: "), 1u) << log.text();
+}
+
+// A file cut off after its player loads what stands before the cut, and says
+// where the reading stopped.
+TEST_F(LevelLoader, AFileCutShortSaysWhereTheReadingStopped) {
+  writeRawLevel("Adventures/1/1.1",
+                "<?xml version=\"1.0\"?>\n<level width=\"480\" height=\"320\">\n"
+                "  <walls color=\"#30C8FF\"/>\n  <player x=\"60\" y=\"140\"/>\n");
+  bool loaded = false;
+  LevelScene* layer = loadLayer("Adventures/1/1.1", &loaded);
+  EXPECT_TRUE(loaded);
+  EXPECT_NE(layer->player, nullptr);
+  EXPECT_EQ(log.countContaining("Level file Adventures/1/1.1.xml, line 4: "), 1u) << log.text();
+  EXPECT_EQ(log.countContaining("the part is read only up to here"), 1u);
+}
+
+std::string repeated(const std::string& element, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += element;
+  return text;
+}
+
+// Files the loader refuses before building anything: the part is not
+// started ("Failed to load level") and one line says why.
+TEST_F(LevelLoader, HostileFilesAreRefusedBeforeAnythingIsBuilt) {
+  const std::string wall = "<wall x=\"240\" y=\"160\" angle=\"0\" flipX=\"false\" image=\"wall_half.png\"/>";
+  const std::string enemy =
+      "<enemy x=\"240\" y=\"160\" id=\"1\" speed=\"1\" image=\"crystalStar.png\" flipX=\"false\" "
+      "patrol=\"\"/>";
+  const std::string portal = "<portal x=\"240\" y=\"160\" image=\"orbDot.png\" id=\"2\"/>";
+  const std::string field = "<forcefield x=\"240\" y=\"160\" angle=\"0\" id=\"0\" image=\"forcefield.png\"/>";
+  const std::string entity(50 * 1024, 'A');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* logged;  // a fragment of the refusal's log line
+  } cases[] = {
+      {"an entity referenced 2,000 times",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE level [<!ENTITY e \"" + entity + "\">]>\n<level width=\"" +
+           repeated("&e;", 2000) + "\"><player x=\"40\" y=\"40\"/></level>",
+       "refused, line 2: a document type declaration (<!DOCTYPE level>)"},
+      {"a document type alone",
+       "<!DOCTYPE level SYSTEM \"level.dtd\">\n<level>" + std::string(kPlayer) + "</level>",
+       "level files take no DTD or entities"},
+      {"more elements than a part holds", "<level>" + std::string(kPlayer) + repeated(wall, 399) + "</level>",
+       "refused: 401 elements (1 level, 1 player, 399 wall); a part holds at most 400"},
+      {"too many enemies", "<level>" + std::string(kPlayer) + repeated(enemy, 13) + "</level>",
+       "refused: 13 <enemy> elements; a part holds at most 12"},
+      {"too many portals", "<level>" + std::string(kPlayer) + repeated(portal, 17) + "</level>",
+       "refused: 17 <portal> elements; a part holds at most 16"},
+      {"too many force fields", "<level>" + std::string(kPlayer) + repeated(field, 17) + "</level>",
+       "refused: 17 <forcefield> elements; a part holds at most 16"},
+      {"a wall far outside the design",
+       "<level>\n" + std::string(kPlayer) +
+           "\n<wall x=\"3.4e38\" y=\"0\" angle=\"0\" image=\"wall.png\"/></level>",
+       "refused, line 3: a <wall> at x=\"3.4e38\", more than 10000 design points"},
+      {"an enemy far outside the design",
+       "<level>" + std::string(kPlayer) +
+           "<enemy x=\"0\" y=\"2147483647\" id=\"1\" speed=\"1\" image=\"crystalStar.png\"/></level>",
+       "a <enemy> at y=\"2147483647\""},
+      {"a player far outside the design", "<level><player x=\"-10001\" y=\"40\"/></level>",
+       "a <player> at x=\"-10001\""},
+      {"a file larger than a level file can be",
+       "<level>" + std::string(kPlayer) + "<!--" + std::string(1024 * 1024, '-').replace(0, 1, " ") +
+           " --></level>",
+       "cannot be read: too large to read"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = "Adventures/8/" + std::to_string(++n) + ".1";
+    writeRawLevel(path, c.bytes);
+    log.clear();
+    bool loaded = true;
+    LevelScene* layer = loadLayer(path, &loaded);
+    EXPECT_FALSE(loaded) << c.what;
+    EXPECT_EQ(layer->player, nullptr) << c.what << ": nothing is built";
+    EXPECT_TRUE(childrenOf<SpriteEX>(layer).empty()) << c.what;
+    EXPECT_EQ(log.countContaining(c.logged), 1u) << c.what << "\n" << log.text();
+  }
+}
+
+// At the bounds a part still loads.
+TEST_F(LevelLoader, APartAtTheBoundsLoads) {
+  const std::string wall = "<wall x=\"240\" y=\"160\" angle=\"0\" flipX=\"false\" image=\"wall_half.png\"/>";
+  writeLevel("Adventures/1/1.1", std::string(kPlayer) + "<walls color=\"#ffffff\"/>" + repeated(wall, 397) +
+                                     "<wall x=\"10000\" y=\"-10000\" angle=\"0\" image=\"wall.png\"/>");
+  bool loaded = false;
+  LevelScene* layer = loadLayer("Adventures/1/1.1", &loaded);
+  EXPECT_TRUE(loaded) << log.text();
+  EXPECT_EQ(walls(layer).size(), 398u);
 }
 
 }  // namespace

@@ -4,16 +4,23 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/TestFiles.h"
-#include "platform/enginehost/EngineTestScene.h"
 #include "platform/HostProcess.h"
 #include "platform/InputScript.h"
+#include "platform/enginehost/EngineTestScene.h"
+#include "reliability/FullDisk.h"
 
 namespace {
 
@@ -319,6 +326,8 @@ TEST_F(HostBinary, ARefusedStartLeavesEveryFileAsItWas) {
 
 TEST_F(HostBinary, ScriptsAreReadWithinBounds) {
   const std::string huge(10u << 20, 'z');
+  const std::string fifo = scratch.file("nobody-writes.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::string script;
@@ -328,12 +337,15 @@ TEST_F(HostBinary, ScriptsAreReadWithinBounds) {
       {"an endless stream", "/dev/zero", "longer than 16 MiB"},
       {"a frame past the last", script("far.txt", "18446744073709551615 back\n"), "line 1: bad frame"},
       {"a huge token", script("huge.txt", "1 " + huge + "\n"), "unknown event 'zzzz"},
-      {"binary garbage", script("binary.txt", std::string("1 \x1b[2J\x07\xff\n", 9)), "unknown event '\\x1b[2J\\x07\\xff'"},
+      {"binary garbage", script("binary.txt", std::string("1 \x1b[2J\x07\xff\n", 9)),
+       "unknown event '\\x1b[2J\\x07\\xff'"},
+      // Once a wait for ever: the open blocked until some writer came.
+      {"a named pipe nothing writes to", fifo, "is a pipe that nothing writes to"},
   };
   for (const Case& c : cases) {
-    const HostExit exit = runHostBinary({"--headless", "--resources", resources(), "--data-dir", scratch.file("d"),
-                                         "--script", c.script},
-                                        scratch.path());
+    const HostExit exit = runHostBinary(
+        {"--headless", "--resources", resources(), "--data-dir", scratch.file("d"), "--script", c.script},
+        scratch.path(), HALCYRA_HOST_BINARY, false, 20);
     EXPECT_EQ(exit.status, 2) << c.name;
     ASSERT_EQ(exit.errLines().size(), 1u) << c.name;
     const std::string line = exit.errLines()[0];
@@ -418,6 +430,77 @@ TEST(HostBinaryGame, RefusesAResourcesFolderWithoutTheGamesPictures) {
                                      " lacks the game's file IPhone/tolbit.png (--resources)"))
       << exit.err;
   EXPECT_FALSE(fs::exists(scratch.file("data"))) << "nothing starts";
+}
+
+// Output that cannot be written is never reported as saved: a screenshot, a
+// recording or the log onto a full disk (or /dev/full) is said so, the run
+// ends with status 1, and no empty or cut picture is left behind.
+TEST_F(HostBinary, OutputOntoAFullDiskIsReportedAndFailsTheRun) {
+  fs::create_directories(scratch.file("full"));
+  const std::vector<std::string> fullDisk = reliability::onAFullDisk(scratch.file("full"));
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool onFullDisk;
+    const char* said;
+    const char* leftBehind;  // a file that must not exist afterwards, or null
+  } cases[] = {
+      {"screenshot onto /dev/full",
+       {"--screenshot", "10:/dev/full"},
+       false,
+       "cannot write screenshot \"/dev/full\": No space left on device",
+       nullptr},
+      {"screenshot onto a full disk",
+       {"--screenshot", "10:" + scratch.file("full/shot.png")},
+       true,
+       "no screenshot of frame 10",
+       "full/shot.png"},
+      {"recording onto /dev/full",
+       {"--record", "/dev/full"},
+       false,
+       "the recording /dev/full cannot be written (No space left on device)",
+       nullptr},
+      {"log onto /dev/full",
+       {"--log", "/dev/full"},
+       false,
+       "the log file cannot be written (No space left on device)",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = baseArgs();
+    args.insert(args.end(), {"--frames", "12"});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const HostExit exit =
+        runHostBinary(args, scratch.path(), HALCYRA_HOST_BINARY, false, hosttest::kHostTimeoutSeconds,
+                      c.onFullDisk ? fullDisk : std::vector<std::string>{});
+    EXPECT_EQ(exit.status, 1) << exit.err;
+    EXPECT_TRUE(contains(exit.err, c.said)) << exit.err;
+    EXPECT_FALSE(contains(exit.err, "Host: saved frame")) << exit.err;
+    if (c.leftBehind) {
+      EXPECT_FALSE(fs::exists(scratch.file(c.leftBehind)));
+    }
+  }
+}
+
+// A pipe with a writer is a script like any other (`--script <(...)`).
+TEST_F(HostBinary, AScriptCanComeThroughAPipe) {
+  const std::string fifo = scratch.file("script.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&fifo] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);  // waits for the host to open it
+    if (fd < 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the host waits for the script
+    const std::string text = "10 back\n";
+    if (::write(fd, text.data(), text.size()) < 0) ADD_FAILURE() << "the script could not be written";
+    ::close(fd);
+  });
+  const HostExit exit = runHostBinary(
+      {"--headless", "--resources", resources(), "--data-dir", scratch.file("d"), "--script", fifo},
+      scratch.path(), HALCYRA_HOST_BINARY, false, 20);
+  writer.join();
+  EXPECT_EQ(exit.status, 0) << exit.err;
+  EXPECT_TRUE(contains(exit.err, "Host: stopped at frame 10: the game ended")) << exit.err;
 }
 
 }  // namespace

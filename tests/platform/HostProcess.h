@@ -51,14 +51,18 @@ inline bool canRunUnprivileged() {
 // default; the game's own executable where a test needs the game. With
 // `unprivileged`, root runs it as "nobody" (see canRunUnprivileged). A run
 // that plays for long (a whole level, under a sanitizer) may allow itself
-// more than the usual `timeoutSeconds`.
+// more than the usual `timeoutSeconds`. `environment` holds NAME=value
+// settings for the run (e.g. reliability::onAFullDisk).
 inline HostExit runHostBinary(const std::vector<std::string>& args, const std::string& scratch,
                               const std::string& binary = HALCYRA_HOST_BINARY, bool unprivileged = false,
-                              int timeoutSeconds = kHostTimeoutSeconds) {
+                              int timeoutSeconds = kHostTimeoutSeconds,
+                              const std::vector<std::string>& environment = {}) {
   const std::string outPath = scratch + "/host.stdout", errPath = scratch + "/host.stderr";
   // Never a real display or sound card, even for a window session.
-  std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 " +
-                        std::to_string(timeoutSeconds) + " ";
+  std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
+  if (!environment.empty()) command += "env ";
+  for (const std::string& setting : environment) command += shellQuoted(setting) + " ";
+  command += "timeout -k 5 " + std::to_string(timeoutSeconds) + " ";
   if (unprivileged && runsAsRoot()) command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   command += shellQuoted(binary);
   for (const std::string& arg : args) command += " " + shellQuoted(arg);

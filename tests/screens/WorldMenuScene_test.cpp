@@ -89,6 +89,32 @@ TEST_F(WorldMenuSceneTest, AMissingZoneGetsNoPageButThePageCountStaysSix) {
   EXPECT_EQ(menu->getPageDots()->items().size(), 6u);
 }
 
+// A zone table on a player's search path may claim any count; the menus read
+// at most the level menu's 30 (a count of 2147483647 once meant a query for
+// every level, and the loop's counter overflowed), and a stored star count
+// beyond 3 counts as 3.
+TEST_F(WorldMenuSceneTest, AZoneCountsAtMostThirtyLevelsAndThreeStarsEach) {
+  GameData.GameMode = 13;
+  GameData.Database->SetLevelData("1.1", "easy", 20, 2147483647, 10);
+  struct Case {
+    const char* levels;
+    const char* stars;
+  } cases[] = {{"<string>2147483647</string>", "3/90 Stars"},
+               {"<string>1e300</string>", "3/3 Stars"},
+               {"<real>1e300</real>", "3/90 Stars"},
+               {"<integer>-5</integer>", "0/0 Stars"},
+               {"<string>31</string>", "3/90 Stars"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levels);
+    writeZones(std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>1</key><dict><key>Name</key><string>One</string><key>Levels</key>)") +
+               c.levels + "</dict></dict></plist>");
+    const std::vector<engine::MenuItem*> all = pages(showZones());
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(textsOf(all[0]), (std::vector<std::string>{"Zone 1", "One", c.stars}));
+  }
+}
+
 TEST_F(WorldMenuSceneTest, PageShownFollowsTheSwipeAndIsRemembered) {
   WorldMenuScene* menu = showZones();
   EXPECT_EQ(centreOf(pages(menu)[0]).x, 240);

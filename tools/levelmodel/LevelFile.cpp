@@ -6,7 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
+
+#include "level/LevelFileScreen.h"
+#include "level/LevelLimits.h"
 
 namespace levels {
 
@@ -151,8 +156,37 @@ LevelFile readLevelFile(const std::string& path) {
     file.problems.push_back({file.path, line, element, message});
   };
 
+  // The bytes, judged as the game judges them before it builds anything.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    problem(0, "", "cannot be read as XML (missing or unreadable file)");
+    return file;
+  }
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > levelfile::kMaxLevelFileBytes) {
+    problem(0, "",
+            std::to_string(size) + " bytes; a level file is at most " +
+                std::to_string(levelfile::kMaxLevelFileBytes) + " (the game refuses it)");
+    return file;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string contents = bytes.str();
+  if (!in && !contents.empty()) {
+    problem(0, "", "cannot be read as XML (missing or unreadable file)");
+    return file;
+  }
+  const levelfile::Screening screening = levelfile::screenLevelFile(contents, path);
+  if (!screening.accepted) {
+    problem(screening.line, "", screening.reason + " (the game refuses the file)");
+    return file;
+  }
+
   ErrorSink sink;
-  xmlTextReaderPtr reader = xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA);
+  xmlTextReaderPtr reader =
+      xmlReaderForMemory(contents.data(), static_cast<int>(contents.size()), path.c_str(), nullptr,
+                         XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NONET);
   if (!reader) {
     problem(0, "", "cannot be read as XML (missing or unreadable file)");
     return file;

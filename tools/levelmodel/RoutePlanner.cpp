@@ -12,6 +12,7 @@
 #include "Geometry.h"
 #include "KeyGroups.h"
 #include "LevelFile.h"
+#include "Patrols.h"
 #include "Reachability.h"
 
 namespace levels {
@@ -52,7 +53,7 @@ constexpr int kLagMin = 8, kLagMax = 40;
 // Frames the robot's touch rests at a turn of the path and at its end.
 constexpr int kCornerHold = 6, kArrivalHold = 24;
 // The orb runs along its trail at 1.2 x 3.2 m/s, 32 points a metre.
-constexpr double kOrbStep = 1.2 * 3.2 * 32 / 60;
+constexpr double kOrbStep = kOrbStepPerFrame;
 // A drawn stroke's first trail dot is laid, and the orb sets off, this many frames after the touch.
 constexpr int kStrokeStartLag = 4;
 // How far a drawn stroke runs on past a target before it turns, in points.
@@ -78,43 +79,8 @@ bool fieldOn(double delay, double t) {
   return std::fmod(t - (first + 3), 9.0) >= 4.0;
 }
 
-// Positions frame by frame of something following a patrol (an atom, or an
-// enemy while it has not seen the player), from its start.
-std::vector<Vec> patrolTrack(const Element& e, double step, int frames) {
-  std::vector<Vec> track;
-  Vec at{e.x, e.y};
-  int index = 0, direction = 1;
-  const auto& points = e.points;
-  for (int f = 0; f < frames; ++f) {
-    track.push_back(at);
-    if (points.empty()) continue;
-    if (distance(at, points[static_cast<size_t>(index)]) < 10) {
-      index += direction;
-      if (index < 0 || index >= static_cast<int>(points.size())) {
-        if (e.patrol == "Circular")
-          index = 0;
-        else {
-          direction = -direction;
-          index += 2 * direction;
-          index = std::clamp(index, 0, static_cast<int>(points.size()) - 1);
-        }
-      }
-    }
-    const Vec to = points[static_cast<size_t>(index)];
-    const double d = distance(at, to);
-    if (d > 1e-9) {
-      at.x += (to.x - at.x) / d * step;
-      at.y += (to.y - at.y) / d * step;
-    }
-  }
-  return track;
-}
-
 // An enemy patrols at half its speed: 3.2 m/s x its kind's factor x the mode's.
-double enemyPatrolStep(int kind, Mode mode) {
-  const double modeFactor = mode == Mode::Easy ? 0.9 : mode == Mode::Hard ? 1.1 : 1.0;
-  return 0.5 * 3.2 * (kind == 2 ? 1.3 : 1.0) * modeFactor * 32 / 60;
-}
+double enemyPatrolStep(int kind, Mode mode) { return levels::enemyPatrolStep(kind, static_cast<int>(mode)); }
 
 std::string pt(Vec p) {
   std::ostringstream out;
@@ -180,10 +146,27 @@ class PartPlanner {
       const Element* best = nullptr;
       std::vector<Step> bestPath;
       double bestCost = 1e18;
+      std::vector<std::pair<const Element*, double>> near;
       for (const Element* target : remaining) {
         double cost = 0;
         auto path = route(goalCellsOf(*target), cost);
-        if (!path.empty() && cost < bestCost) best = target, bestPath = path, bestCost = cost;
+        if (path.empty()) continue;
+        near.push_back({target, cost});
+        if (cost < bestCost) best = target, bestPath = path, bestCost = cost;
+      }
+      if (options_.orderSeed > 0 && near.size() > 1) {
+        // Another order: now and then a target not much farther than the nearest.
+        std::vector<const Element*> others;
+        for (const auto& [target, cost] : near)
+          if (target != best && cost < bestCost * 1.6 + 40) others.push_back(target);
+        const unsigned draw = (static_cast<unsigned>(options_.orderSeed) * 2654435761u +
+                               static_cast<unsigned>(guard) * 40503u) >>
+                              7;
+        if (!others.empty() && draw % 3 == 0) {
+          best = others[draw / 3 % others.size()];
+          double cost = 0;
+          bestPath = route(goalCellsOf(*best), cost);
+        }
       }
       if (best) {
         script_ << "# to the " << elementName(best->kind) << " at (" << best->x << ", " << best->y << ")\n";

@@ -107,14 +107,17 @@ struct RunTally {
 class PartPlanner {
  public:
   PartPlanner(const LevelFile& file, const Pictures& pictures, const PlanOptions& options, int startFrame,
-              RunTally& tally, std::ostringstream& script, std::vector<std::string>& notes)
+              RunTally& tally, std::ostringstream& script, std::vector<std::string>& notes,
+              const std::map<int, int>& visits, int atomsBefore)
       : file_(file),
         pictures_(pictures),
         options_(options),
         frame_(startFrame),
         tally_(tally),
         script_(script),
-        notes_(notes) {
+        notes_(notes),
+        visits_(visits),
+        atomsBefore_(atomsBefore) {
     radius_ = orbRadius(pictures);
     groups_ = countKeys(file);
     origin_ = startFrame - (options.firstFrame - options.clockOrigin);
@@ -194,9 +197,18 @@ class PartPlanner {
     const Element* way = nullptr;
     std::vector<Step> path;
     for (int guard = 0; guard < 8; ++guard) {
+      // The open door ranked first that the orb can get to, else the first open one.
       way = nullptr;
-      for (const Element* d : file_.all(ElementKind::Door))
-        if (d->id >= 0 && open_.count(d) && (!way || d->id == 0)) way = d;
+      const Element* firstOpen = nullptr;
+      int wayRank = 1 << 30, openRank = 1 << 30;
+      for (const Element* d : file_.all(ElementKind::Door)) {
+        if (d->id < 0 || !open_.count(d)) continue;
+        const int rank = doorRank(d->id);
+        if (rank < openRank) firstOpen = d, openRank = rank;
+        double c = 0;
+        if (rank < wayRank && !route(doorTouchCells(*d), c).empty()) way = d, wayRank = rank;
+      }
+      if (!way) way = firstOpen;
       double cost = 0;
       if (way) path = route(doorTouchCells(*way), cost);
       if (way && !path.empty()) break;
@@ -232,12 +244,29 @@ class PartPlanner {
   }
 
   int frame() const { return frame_; }
+  int atomsTaken() const {
+    int n = 0;
+    for (const Element* e : collected_) n += e->kind == ElementKind::Atom ? 1 : 0;
+    return n;
+  }
 
  private:
   struct Step {
     Vec at;
     bool teleported = false;  // the orb arrives here through a portal
   };
+
+  // Which way out first: while the level still lacks atoms, a part door not
+  // taken twice (the fewer times the better), then the exit; with 3 atoms
+  // the exit first. A part is entered at most twice.
+  int doorRank(int id) const {
+    const bool needMore = atomsBefore_ + atomsTaken() < 3;
+    if (id == 0) return needMore ? 100 : 0;
+    const auto seen = visits_.find(id);
+    const int times = seen == visits_.end() ? 0 : seen->second;
+    if (times >= 2) return 1000;
+    return needMore ? times : 10 + times;
+  }
 
   bool fail(std::string& problem, const std::string& why) {
     problem = why;
@@ -1015,6 +1044,8 @@ class PartPlanner {
   RunTally& tally_;
   std::ostringstream& script_;
   std::vector<std::string>& notes_;
+  const std::map<int, int>& visits_;  // part -> times entered so far in this run
+  int atomsBefore_ = 0;               // atoms of the level taken in earlier parts
   double radius_ = 9.6;
   KeyGroups groups_;
   int origin_ = 0;
@@ -1052,6 +1083,7 @@ Plan planLevel(const std::string& adventures, int zone, int level, const Picture
   int part = 1;
   RunTally tally;
   std::map<int, int> visits;
+  int atoms = 0;
   for (;;) {
     if (++visits[part] > 2) {
       plan.problem = "part " + std::to_string(part) + " is entered a third time";
@@ -1072,16 +1104,18 @@ Plan planLevel(const std::string& adventures, int zone, int level, const Picture
     RunTally partTally = tally;
     std::vector<std::string> notes;
     const bool anyEnemy = !file.all(ElementKind::Enemy).empty();
-    PartPlanner planner(file, pictures, options, frame, partTally, partScript, notes);
+    PartPlanner planner(file, pictures, options, frame, partTally, partScript, notes, visits, atoms);
     bool ok = planner.run(anyEnemy, problem, leave);
     int endFrame = planner.frame();
+    int taken = planner.atomsTaken();
     if (!ok && anyEnemy) {
       partScript.str("");
       partTally = tally;
       notes.clear();
-      PartPlanner again(file, pictures, options, frame, partTally, partScript, notes);
+      PartPlanner again(file, pictures, options, frame, partTally, partScript, notes, visits, atoms);
       ok = again.run(false, problem, leave);
       endFrame = again.frame();
+      taken = again.atomsTaken();
       if (ok) notes.push_back("part " + std::to_string(part) + ": the route passes where enemies stand");
     }
     if (!ok) {
@@ -1092,7 +1126,13 @@ Plan planLevel(const std::string& adventures, int zone, int level, const Picture
     plan.notes.insert(plan.notes.end(), notes.begin(), notes.end());
     tally = partTally;
     frame = endFrame;
-    if (leave == 0) break;
+    atoms += taken;
+    if (leave == 0) {
+      if (atoms < 3) plan.notes.push_back("leaves with " + std::to_string(atoms) + " atoms");
+      break;
+    }
+    // Entering part 1 again starts the level's count afresh.
+    if (leave == 1) atoms = 0;
     part = leave;
     frame += options.partChange;
   }

@@ -48,6 +48,8 @@ GameRunResult runInGame(const std::string& game, const std::string& resources, c
   fs::remove_all(fs::path(scratchDir) / "data", ec);
   fs::create_directories(scratchDir, ec);
   const std::string logPath = (fs::path(scratchDir) / "game.log").string();
+  // The last run's log must be gone before this run is watched.
+  fs::remove(logPath, ec);
   std::vector<std::string> args = {
       game,       "--headless", "--size", "480x320", "--data-dir", (fs::path(scratchDir) / "data").string(),
       "--start",  level,        "--mode", mode,      "--frames",   std::to_string(frames),

@@ -808,6 +808,19 @@ class PartPlanner {
     std::vector<Vec> points = given;
     if (options_.drawn && arrive) points.push_back(overshoot(points));
     const std::vector<Vec> track = touchTrack(points, arrive);
+    if (options_.keepFrozen && !enemies_.empty() && tally_.powerUps < options_.powerUps &&
+        tally_.currency >= kPowerUpCost) {
+      // Keep the enemies frozen: freeze as they would thaw on the way.
+      const int thaw = thawAt(frame_);
+      if (thaw < 0 || thaw < frame_ + static_cast<int>(track.size()) + kLagMax) {
+        if (thaw >= 0) {
+          liftFinger();
+          frame_ = std::max(frame_, thaw - 9);
+        }
+        freeze();
+        return false;
+      }
+    }
     Drawing chosen;
     bool found = false;
     for (int delay = 0; delay <= options_.longestWait && !found; delay += delay < 30 ? 5 : 15) {
@@ -934,7 +947,17 @@ class PartPlanner {
     frame_ = std::max(frame_, until);
   }
 
-  bool canFreeze() const { return tally_.powerUps < options_.powerUps && tally_.currency >= kPowerUpCost; }
+  // A freeze while the enemies are frozen is lost: they thaw when the first one ends.
+  bool canFreeze() const {
+    return tally_.powerUps < options_.powerUps && tally_.currency >= kPowerUpCost && !frozenAt(frame_ + 10);
+  }
+
+  // The frame the freeze running at `frame` ends; -1 when none runs.
+  int thawAt(int frame) const {
+    for (const auto& [a, b] : freezes_)
+      if (frame >= a && frame < b) return b;
+    return -1;
+  }
 
   // The power-up menu, then the enemy freeze; the finger is lifted first so
   // the orb has caught up with its trail.

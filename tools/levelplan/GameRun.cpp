@@ -99,6 +99,9 @@ GameRunResult runInGame(const std::string& game, const std::string& resources, c
       waitpid(child, &status, 0);
       result.log = slurp(logPath);
       result.restarts = lost ? 1 : 0;
+      for (size_t at = result.log.find("Atom collected: "); at != std::string::npos;
+           at = result.log.find("Atom collected: ", at + 1))
+        std::sscanf(result.log.c_str() + at, "Atom collected: %d/3", &result.atoms);
       return result;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -56,8 +56,6 @@ constexpr int kCornerHold = 6, kArrivalHold = 24;
 constexpr double kOrbStep = kOrbStepPerFrame;
 // A drawn stroke's first trail dot is laid, and the orb sets off, this many frames after the touch.
 constexpr int kStrokeStartLag = 4;
-// How far a drawn stroke runs on past a target before it turns, in points.
-constexpr double kOvershoot = 26;
 // A teleport takes the orb about this long from touching the portal to standing on its twin.
 constexpr int kTeleportFrames = 36;
 // An atom drifts 1.92 m/s.
@@ -854,7 +852,7 @@ class PartPlanner {
     if (length < 1e-6) return end;
     cachedBlocked_ = blockedNow();
     Vec best = end;
-    for (double reach = 2; reach <= kOvershoot; reach += 2) {
+    for (double reach = 2; reach <= options_.overshoot; reach += 2) {
       const Vec p{end.x + (end.x - from.x) / length * reach, end.y + (end.y - from.y) / length * reach};
       if (!lineClear(end, p)) break;
       best = p;

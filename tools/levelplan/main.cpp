@@ -53,6 +53,8 @@ std::vector<levels::PlanOptions> variants(const levels::PlanOptions& base, const
   for (int n = 2; n <= most; ++n) budgets.push_back({n, false});
   const std::vector<double> speeds =
       kind.drawn ? std::vector<double>{base.drawSpeed, 160, 260, 340} : std::vector<double>{base.drawSpeed};
+  const std::vector<double> overshoots = kind.drawn ? std::vector<double>{base.overshoot, base.overshoot + 18}
+                                                    : std::vector<double>{base.overshoot};
   for (const auto& [powerUps, keepFrozen] : budgets)
     for (bool sight : {true, false})
       for (int seed = 0; seed < 4; ++seed)
@@ -60,20 +62,22 @@ std::vector<levels::PlanOptions> variants(const levels::PlanOptions& base, const
           if (atStart && (powerUps == 0 || keepFrozen)) continue;
           for (double pass : {base.passMargin, base.passMargin + 10, base.passMargin - 8})
             for (double margin : {base.enemyMargin, base.enemyMargin + 5, base.enemyMargin + 11})
-              for (double speed : speeds) {
-                levels::PlanOptions o = base;
-                o.mode = kind.mode;
-                o.drawn = kind.drawn;
-                o.powerUps = powerUps;
-                o.keepFrozen = keepFrozen;
-                o.freezeAtStart = atStart;
-                o.avoidSight = sight;
-                o.orderSeed = seed;
-                o.passMargin = pass;
-                o.enemyMargin = margin;
-                o.drawSpeed = speed;
-                out.push_back(o);
-              }
+              for (double speed : speeds)
+                for (double overshoot : overshoots) {
+                  levels::PlanOptions o = base;
+                  o.mode = kind.mode;
+                  o.drawn = kind.drawn;
+                  o.powerUps = powerUps;
+                  o.keepFrozen = keepFrozen;
+                  o.freezeAtStart = atStart;
+                  o.avoidSight = sight;
+                  o.orderSeed = seed;
+                  o.passMargin = pass;
+                  o.enemyMargin = margin;
+                  o.drawSpeed = speed;
+                  o.overshoot = overshoot;
+                  out.push_back(o);
+                }
         }
   return out;
 }

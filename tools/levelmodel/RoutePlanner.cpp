@@ -804,7 +804,13 @@ class PartPlanner {
   bool followLeg(const std::vector<Vec>& given, bool arrive = true) {
     if (given.empty()) return true;
     std::vector<Vec> points = given;
-    if (options_.drawn && arrive) points.push_back(overshoot(points));
+    bool endHere = false;
+    if (options_.drawn && arrive) {
+      const Vec past = overshoot(points);
+      // With no room to run on (a target in a corner), the stroke ends on the target instead.
+      endHere = distance(past, points.back()) < 6;
+      points.push_back(past);
+    }
     const std::vector<Vec> track = touchTrack(points, arrive);
     if (options_.keepFrozen && !enemies_.empty() && tally_.powerUps < options_.powerUps &&
         tally_.currency >= kPowerUpCost) {
@@ -839,6 +845,7 @@ class PartPlanner {
                        ", " + std::to_string(static_cast<int>(to.y)) + ")");
     }
     emit(chosen);
+    if (endHere) liftFinger();
     return true;
   }
 
@@ -1043,6 +1050,9 @@ class PartPlanner {
       bestPath = route(goalCellsOf(*bestSwitch), cost, bestSwitch);
       if (bestPath.empty()) return false;
     }
+    // A drawn stroke ends on a switch: the marker goes all the way to where the
+    // finger lifted, so the orb touches it once, and the next stroke leaves it.
+    if (options_.drawn) liftFinger();
     toggle(bestSwitch->id);
     switchesUsed_.insert(bestSwitch);
     return true;

@@ -66,13 +66,21 @@ if(HALCYRA_CONTENT_TEST_SOURCES)
     HALCYRA_LEVELCHECK_BINARY="$<TARGET_FILE:levelcheck>"
     HALCYRA_GAME_BINARY="$<TARGET_FILE:halcyra_host>"
     HALCYRA_HOST_BINARY="$<TARGET_FILE:halcyra_host>")
+  # Under the sanitizers only a fixed sample of the replays plays (.ci/run's time budget).
+  if(HALCYRA_SANITIZE)
+    target_compile_definitions(halcyra_content_tests PRIVATE HALCYRA_REPLAY_SAMPLE)
+  endif()
   add_dependencies(halcyra_content_tests levelcheck halcyra_host content)
   if(TARGET resources)
     add_dependencies(halcyra_content_tests resources)
   endif()
   halcyra_warnings(halcyra_content_tests)
-  # The replay tests come from the files in content/replays/: listed when
-  # ctest runs, so a replay added without rebuilding is still run.
+  # The replay tests come from the files in content/replays/, listed when
+  # ctest runs; ctest lists them again only when the test binary is newer
+  # than its list, so a replay added or changed rebuilds the replay test.
+  file(GLOB HALCYRA_REPLAY_FILES CONFIGURE_DEPENDS ${HALCYRA_CONTENT_DIR}/replays/*.txt)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/content/ReplayTest.cpp APPEND PROPERTY OBJECT_DEPENDS
+    ${HALCYRA_REPLAY_FILES})
   gtest_discover_tests(halcyra_content_tests DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS content ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()
@@ -114,6 +122,18 @@ if(TARGET levelc AND HALCYRA_ZONE_SOURCES)
 endif()
 
 # ---- the route planner of the replays ------------------------------------------
-add_executable(levelplan ${CMAKE_SOURCE_DIR}/tools/levelplan/main.cpp)
-target_link_libraries(levelplan PRIVATE halcyra_levelmodel)
+file(GLOB HALCYRA_LEVELPLAN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/levelplan/*.cpp)
+add_executable(levelplan ${HALCYRA_LEVELPLAN_SOURCES})
+find_package(Threads REQUIRED)
+target_link_libraries(levelplan PRIVATE halcyra_levelmodel Threads::Threads)
 halcyra_warnings(levelplan)
+
+# ---- the difficulty table, measured from the replays ---------------------------
+add_executable(levelstats ${CMAKE_SOURCE_DIR}/tools/levelstats/main.cpp)
+target_link_libraries(levelstats PRIVATE halcyra_levelmodel)
+halcyra_warnings(levelstats)
+# docs/LEVELS.md holds what the replays measure, and difficulty rises within every zone.
+add_test(NAME levelstats.difficulty-table
+  COMMAND levelstats --resources ${HALCYRA_RESOURCES_DIR} --check ${CMAKE_SOURCE_DIR}/docs/LEVELS.md
+          ${HALCYRA_CONTENT_DIR})
+set_tests_properties(levelstats.difficulty-table PROPERTIES LABELS content)

@@ -44,12 +44,16 @@ struct Scratch : contenttest::ScratchFolder {
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
-  if (at == std::string::npos) ADD_FAILURE() << "the sound part has no \"" << from << "\"";
-  else text.replace(at, from.size(), to);
+  if (at == std::string::npos)
+    ADD_FAILURE() << "the sound part has no \"" << from << "\"";
+  else
+    text.replace(at, from.size(), to);
   return text;
 }
 
-std::string added(const std::string& elements) { return replaced(kSound, "</level>", elements + "\n</level>"); }
+std::string added(const std::string& elements) {
+  return replaced(kSound, "</level>", elements + "\n</level>");
+}
 
 int lineOf(const std::string& text, const std::string& part) {
   const size_t at = text.find(part);
@@ -78,9 +82,9 @@ TEST(LevelCheck, ASoundPartHasNoProblems) {
 struct BadCase {
   const char* name;
   std::string text;
-  const char* element;   // the element the problem is reported on ("" for the file)
-  const char* marker;    // text on the reported line, to find its number (nullptr: no line)
-  const char* message;   // part of the message
+  const char* element;  // the element the problem is reported on ("" for the file)
+  const char* marker;   // text on the reported line, to find its number (nullptr: no line)
+  const char* message;  // part of the message
 };
 
 void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
@@ -251,17 +255,19 @@ INSTANTIATE_TEST_SUITE_P(
 // out of a closed room, and an inner door a collected key opens.
 TEST(LevelCheck, PortalsPatrolsAndKeyDoorsOpenTheWay) {
   Scratch scratch;
-  const std::string viaPortal =
-      replaced(replaced(kSound, R"(<atom x="300" y="60" patrol=""/>)", R"(<atom x="150" y="220" patrol=""/>)"), "</level>",
-               std::string(kClosedRoom) + R"(
+  const std::string viaPortal = replaced(
+      replaced(kSound, R"(<atom x="300" y="60" patrol=""/>)", R"(<atom x="150" y="220" patrol=""/>)"),
+      "</level>", std::string(kClosedRoom) + R"(
   <portal x="140" y="200" image="orbDot.png" id="1"/>
   <portal x="60" y="250" image="orbDot.png" id="1"/>
 </level>)");
-  const std::string viaPatrol =
-      replaced(replaced(kSound, R"(<atom x="300" y="60" patrol=""/>)",
-                        R"(<atom x="150" y="220" patrol="Linear"><point x="150" y="220"/><point x="150" y="120"/></atom>)"),
-               "</level>", std::string(kClosedRoom) + "\n</level>");
-  const std::string viaKeyDoor = added(R"(<wall x="300" y="280" angle="0" flipX="false" image="wall_long.png"/>
+  const std::string viaPatrol = replaced(
+      replaced(
+          kSound, R"(<atom x="300" y="60" patrol=""/>)",
+          R"(<atom x="150" y="220" patrol="Linear"><point x="150" y="220"/><point x="150" y="120"/></atom>)"),
+      "</level>", std::string(kClosedRoom) + "\n</level>");
+  const std::string viaKeyDoor =
+      added(R"(<wall x="300" y="280" angle="0" flipX="false" image="wall_long.png"/>
   <wall x="236" y="250" angle="90" flipX="false" image="wall.png"/>
   <wall x="364" y="250" angle="90" flipX="false" image="wall.png"/>
   <door x="300" y="218" angle="0" id="-1"/>
@@ -279,10 +285,11 @@ TEST(LevelCheck, APartDoorCountsTheAtomsOfEveryPart) {
   Scratch scratch;
   const std::string first = replaced(replaced(kSound, R"(<atom x="300" y="60" patrol=""/>)", ""),
                                      R"(angle="90" id="0"/>)", R"(angle="90" id="2"/>)");
-  const std::string part1Fixed = scratch.writeLevel("1.1.xml", replaced(first, R"(image="crystal1.png" id="0")",
-                                                                   R"(image="crystal2.png" id="2")"));
-  const std::string part2 = scratch.writeLevel("1.2.xml", replaced(replaced(kSound, R"(<atom x="100" y="60" patrol=""/>)", ""),
-                                                              R"(<atom x="200" y="60" patrol=""/>)", ""));
+  const std::string part1Fixed = scratch.writeLevel(
+      "1.1.xml", replaced(first, R"(image="crystal1.png" id="0")", R"(image="crystal2.png" id="2")"));
+  const std::string part2 =
+      scratch.writeLevel("1.2.xml", replaced(replaced(kSound, R"(<atom x="100" y="60" patrol=""/>)", ""),
+                                             R"(<atom x="200" y="60" patrol=""/>)", ""));
   const auto problems = levels::checkLevelFiles({part1Fixed, part2}, levels::Pictures(HALCYRA_RESOURCES_DIR));
   EXPECT_TRUE(problems.empty()) << listed(problems);
 }
@@ -290,7 +297,8 @@ TEST(LevelCheck, APartDoorCountsTheAtomsOfEveryPart) {
 TEST(LevelCheck, TheToolPrintsEachProblemAndFailsWithStatusOne) {
   Scratch scratch;
   const std::string good = scratch.writeLevel("1.1.xml", kSound);
-  const std::string bad = scratch.writeLevel("2.1.xml", replaced(kSound, R"(<key x="300")", R"(<key x="300.5")"));
+  const std::string bad =
+      scratch.writeLevel("2.1.xml", replaced(kSound, R"(<key x="300")", R"(<key x="300.5")"));
   const std::string out = good + ".out";
   auto run = [&](const std::string& files) {
     const std::string command = std::string("'") + HALCYRA_LEVELCHECK_BINARY + "' --resources '" +

@@ -273,7 +273,7 @@ TEST(ShippedReplays, ARunTwiceGivesTheSameFrames) {
 TEST(ShippedReplays, ABrokenPathDotPictureChangesNoRules) {
   Replay replay;
   for (const Replay& r : shippedReplays())
-    if (r.level == "1.1") replay = r;
+    if (r.name.id() == "1.1" && r.name.mode == "medium" && !r.name.drawn) replay = r;
   ASSERT_GT(replay.frames, 0);
   Scratch scratch;
   fs::create_directories(scratch.file("mine/IPhone"));
@@ -281,7 +281,7 @@ TEST(ShippedReplays, ABrokenPathDotPictureChangesNoRules) {
   const hosttest::HostExit exit = play(replay, scratch, "data", {"--search-path", scratch.file("mine")});
   ASSERT_EQ(exit.status, 0) << exit.err;
   EXPECT_NE(exit.err.find("Level 1.1 complete: 3 of 3 atoms"), std::string::npos) << exit.err;
-  const auto rows = query(scratch.file("data/game.db"), "SELECT stars FROM level WHERE id = '1.1'");
+  const auto rows = query(scratch.file("data/game.db"), "SELECT stars FROM level WHERE id = ? AND mode = ?", {"1.1", "medium"});
   ASSERT_EQ(rows.size(), 1u) << exit.err;
   EXPECT_EQ(rows[0][0], "3");
 }

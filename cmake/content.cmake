@@ -69,8 +69,12 @@ if(HALCYRA_CONTENT_TEST_SOURCES)
     add_dependencies(halcyra_content_tests resources)
   endif()
   halcyra_warnings(halcyra_content_tests)
-  # The replay tests come from the files in content/replays/: listed when
-  # ctest runs, so a replay added without rebuilding is still run.
+  # The replay tests come from the files in content/replays/, listed when
+  # ctest runs; ctest lists them again only when the test binary is newer
+  # than its list, so a replay added or changed rebuilds the replay test.
+  file(GLOB HALCYRA_REPLAY_FILES CONFIGURE_DEPENDS ${HALCYRA_CONTENT_DIR}/replays/*.txt)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/content/ReplayTest.cpp APPEND PROPERTY OBJECT_DEPENDS
+    ${HALCYRA_REPLAY_FILES})
   gtest_discover_tests(halcyra_content_tests DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS content ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endif()

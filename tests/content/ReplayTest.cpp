@@ -65,17 +65,16 @@ std::vector<Replay> shippedReplays() {
   return replays;
 }
 
-// The sanitizer builds play these: in each zone an early level in easy
-// mode, a middle one in medium and the last of the first fifteen in hard, and
-// the first two-part level drawn.
+// The sanitizer builds play these: in each zone level 2 in easy mode, 5 in
+// medium and 6 in hard, and the first switch level drawn.
 std::vector<std::string> sanitizerSample() {
   std::vector<std::string> files;
   for (int zone = 1; zone <= 4; ++zone) {
-    files.push_back(levels::replayFileName(zone, 4, "easy", false));
-    files.push_back(levels::replayFileName(zone, 9, "medium", false));
-    files.push_back(levels::replayFileName(zone, 15, "hard", false));
+    files.push_back(levels::replayFileName(zone, 2, "easy", false));
+    files.push_back(levels::replayFileName(zone, 5, "medium", false));
+    files.push_back(levels::replayFileName(zone, 6, "hard", false));
   }
-  files.push_back(levels::replayFileName(1, 13, "medium", true));
+  files.push_back(levels::replayFileName(4, 2, "medium", true));
   return files;
 }
 

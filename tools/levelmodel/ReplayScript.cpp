@@ -133,7 +133,10 @@ std::vector<std::string> notDrawnAsAPlayer(const ReplayScript& script, double sl
   const auto strokes = script.strokes();
   if (static_cast<int>(strokes.size()) > mostStrokes)
     problems.push_back(std::to_string(strokes.size()) + " strokes, more than " + std::to_string(mostStrokes));
-  // A few hundredths of slack for the rounding of the written points.
+  // The speed is taken over a tenth of a second, so a turn (where the points
+  // of two frames are nearer than the way between them) does not count as
+  // slowing down; a few hundredths of slack for the rounding of the points.
+  constexpr size_t kWindow = 6;
   const double low = slowest / 60 * 0.97, high = fastest / 60 * 1.03;
   for (size_t s = 0; s < strokes.size(); ++s) {
     const auto& ev = strokes[s]->events;
@@ -142,18 +145,24 @@ std::vector<std::string> notDrawnAsAPlayer(const ReplayScript& script, double sl
       if (e.kind == TouchEvent::Move) moves.push_back(&e);
     const std::string where =
         "stroke " + std::to_string(s + 1) + " (frame " + std::to_string(ev.front().frame) + ")";
-    for (size_t i = 1; i < moves.size(); ++i) {
-      const int gap = moves[i]->frame - moves[i - 1]->frame;
-      const double step = distance(moves[i - 1]->at, moves[i]->at);
-      if (gap != 1) {
-        problems.push_back(where + " holds still for " + std::to_string(gap - 1) + " frames at frame " +
+    bool held = false;
+    for (size_t i = 1; i < moves.size() && !held; ++i)
+      if (moves[i]->frame - moves[i - 1]->frame != 1) {
+        problems.push_back(where + " holds still for " +
+                           std::to_string(moves[i]->frame - moves[i - 1]->frame - 1) + " frames at frame " +
                            std::to_string(moves[i - 1]->frame));
-        break;
+        held = true;
       }
-      const bool last = i + 1 == moves.size();
-      if (step > high || (step < low && !last)) {
+    if (held) continue;
+    // Every window but the last (the stroke's last step may be short).
+    for (size_t i = 0; i + kWindow < moves.size(); ++i) {
+      double way = 0;
+      for (size_t k = i + 1; k < i + kWindow; ++k) way += distance(moves[k - 1]->at, moves[k]->at);
+      const double speed = way / static_cast<double>(kWindow - 1);
+      if (speed > high || speed < low) {
         std::ostringstream why;
-        why << where << " moves " << std::round(step * 60) << " points a second at frame " << moves[i]->frame;
+        why << where << " moves " << std::round(speed * 60) << " points a second at frame "
+            << moves[i]->frame;
         problems.push_back(why.str());
         break;
       }

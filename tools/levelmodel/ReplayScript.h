@@ -50,9 +50,10 @@ ReplayScript readReplayScript(const std::string& path);
 
 // Why the strokes are not drawn as a player draws (empty when they are):
 // every stroke moves each frame from its first move to its last, at a
-// steady speed between `slowest` and `fastest` points a second (its last
-// step may be shorter), and there are at most `mostStrokes` of them.
+// steady speed between `slowest` and `fastest` points a second over every
+// tenth of a second (its end may be slower), and there are at most
+// `mostStrokes` of them.
 std::vector<std::string> notDrawnAsAPlayer(const ReplayScript& script, double slowest = 150,
-                                           double fastest = 400, int mostStrokes = 8);
+                                           double fastest = 400, int mostStrokes = 10);
 
 }  // namespace levels

@@ -56,8 +56,6 @@ constexpr int kCornerHold = 6, kArrivalHold = 24;
 constexpr double kOrbStep = kOrbStepPerFrame;
 // A drawn stroke's first trail dot is laid, and the orb sets off, this many frames after the touch.
 constexpr int kStrokeStartLag = 4;
-// How far a drawn stroke runs on past a target before it turns, in points.
-constexpr double kOvershoot = 26;
 // A teleport takes the orb about this long from touching the portal to standing on its twin.
 constexpr int kTeleportFrames = 36;
 // An atom drifts 1.92 m/s.
@@ -806,8 +804,27 @@ class PartPlanner {
   bool followLeg(const std::vector<Vec>& given, bool arrive = true) {
     if (given.empty()) return true;
     std::vector<Vec> points = given;
-    if (options_.drawn && arrive) points.push_back(overshoot(points));
+    bool endHere = false;
+    if (options_.drawn && arrive) {
+      const Vec past = overshoot(points);
+      // With no room to run on (a target in a corner), the stroke ends on the target instead.
+      endHere = distance(past, points.back()) < 6;
+      points.push_back(past);
+    }
     const std::vector<Vec> track = touchTrack(points, arrive);
+    if (options_.keepFrozen && !enemies_.empty() && tally_.powerUps < options_.powerUps &&
+        tally_.currency >= kPowerUpCost) {
+      // Keep the enemies frozen: freeze as they would thaw on the way.
+      const int thaw = thawAt(frame_);
+      if (thaw < 0 || thaw < frame_ + static_cast<int>(track.size()) + kLagMax) {
+        if (thaw >= 0) {
+          liftFinger();
+          frame_ = std::max(frame_, thaw - 9);
+        }
+        freeze();
+        return false;
+      }
+    }
     Drawing chosen;
     bool found = false;
     for (int delay = 0; delay <= options_.longestWait && !found; delay += delay < 30 ? 5 : 15) {
@@ -828,6 +845,7 @@ class PartPlanner {
                        ", " + std::to_string(static_cast<int>(to.y)) + ")");
     }
     emit(chosen);
+    if (endHere) liftFinger();
     return true;
   }
 
@@ -841,7 +859,7 @@ class PartPlanner {
     if (length < 1e-6) return end;
     cachedBlocked_ = blockedNow();
     Vec best = end;
-    for (double reach = 2; reach <= kOvershoot; reach += 2) {
+    for (double reach = 2; reach <= options_.overshoot; reach += 2) {
       const Vec p{end.x + (end.x - from.x) / length * reach, end.y + (end.y - from.y) / length * reach};
       if (!lineClear(end, p)) break;
       best = p;
@@ -934,7 +952,17 @@ class PartPlanner {
     frame_ = std::max(frame_, until);
   }
 
-  bool canFreeze() const { return tally_.powerUps < options_.powerUps && tally_.currency >= kPowerUpCost; }
+  // A freeze while the enemies are frozen is lost: they thaw when the first one ends.
+  bool canFreeze() const {
+    return tally_.powerUps < options_.powerUps && tally_.currency >= kPowerUpCost && !frozenAt(frame_ + 10);
+  }
+
+  // The frame the freeze running at `frame` ends; -1 when none runs.
+  int thawAt(int frame) const {
+    for (const auto& [a, b] : freezes_)
+      if (frame >= a && frame < b) return b;
+    return -1;
+  }
 
   // The power-up menu, then the enemy freeze; the finger is lifted first so
   // the orb has caught up with its trail.
@@ -1022,6 +1050,9 @@ class PartPlanner {
       bestPath = route(goalCellsOf(*bestSwitch), cost, bestSwitch);
       if (bestPath.empty()) return false;
     }
+    // A drawn stroke ends on a switch: the marker goes all the way to where the
+    // finger lifted, so the orb touches it once, and the next stroke leaves it.
+    if (options_.drawn) liftFinger();
     toggle(bestSwitch->id);
     switchesUsed_.insert(bestSwitch);
     return true;

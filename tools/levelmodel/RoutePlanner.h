@@ -26,8 +26,10 @@ struct PlanOptions {
   Mode mode = Mode::Medium;
   int powerUps = 1;            // the most enemy freezes the plan may spend
   bool freezeAtStart = false;  // spend the first freeze as the part begins
+  bool keepFrozen = false;     // freeze again each time the enemies would thaw on the way
   bool drawn = false;          // a player's strokes instead of the robot's path
   double drawSpeed = 200;      // points a second a drawn stroke moves
+  double overshoot = 26;       // points a drawn stroke runs on past a target before it turns
   double touchSpeed = 1.9;     // points per frame the robot's touch moves along the path
   int firstFrame = 36;         // the level takes touches once it has faded in
   int clockOrigin = 20;        // estimated frame at which a part's clock starts

@@ -83,17 +83,33 @@ GameRunResult runInGame(const std::string& game, const std::string& resources, c
     if (done == child) break;
     // A part loaded twice in a row is the orb lost: the run cannot finish
     // with 3 atoms any more, so it is stopped there.
-    if (std::chrono::steady_clock::now() > deadline || (lost = orbLost(slurp(logPath)))) {
+    const std::string sofar = slurp(logPath);
+    // Once the level is complete (its result saved) nothing more is to be seen.
+    if (sofar.find(" complete: ") != std::string::npos && sofar.find("Host: ") == std::string::npos &&
+        sofar.back() == '\n') {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      result.ran = true;
+      result.log = slurp(logPath);
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline || (lost = orbLost(sofar))) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       result.log = slurp(logPath);
       result.restarts = lost ? 1 : 0;
+      for (size_t at = result.log.find("Atom collected: "); at != std::string::npos;
+           at = result.log.find("Atom collected: ", at + 1))
+        std::sscanf(result.log.c_str() + at, "Atom collected: %d/3", &result.atoms);
       return result;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  result.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  result.log = slurp(logPath);
+  if (!result.ran) {
+    result.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.log = slurp(logPath);
+  }
   std::istringstream lines(result.log);
   for (std::string line; std::getline(lines, line);) {
     int a = 0, s = 0;

@@ -40,33 +40,44 @@ std::string fileName(const std::string& id, const Kind& kind) {
   return id + "." + levels::modeName(kind.mode) + ".txt";
 }
 
-// The ways of planning tried in turn, fewest power-ups first.
+// The ways of planning tried in turn, fewest power-ups first: a budget the
+// planner spends only where waiting does not help, then (easy and hard)
+// enemies kept frozen all the way.
 std::vector<levels::PlanOptions> variants(const levels::PlanOptions& base, const Kind& kind,
                                           bool powerUpsGiven) {
   std::vector<levels::PlanOptions> out;
   const int most = powerUpsGiven ? base.powerUps : kind.mode == levels::Mode::Medium ? 1 : 3;
+  std::vector<std::pair<int, bool>> budgets;  // power-ups, kept frozen
+  for (int n = 0; n <= std::min(most, 1); ++n) budgets.push_back({n, false});
+  if (most > 1) budgets.push_back({most, true});
+  for (int n = 2; n <= most; ++n) budgets.push_back({n, false});
   const std::vector<double> speeds =
       kind.drawn ? std::vector<double>{base.drawSpeed, 160, 260, 340} : std::vector<double>{base.drawSpeed};
-  for (int powerUps = 0; powerUps <= most; ++powerUps)
+  const std::vector<double> overshoots = kind.drawn ? std::vector<double>{base.overshoot, base.overshoot + 18}
+                                                    : std::vector<double>{base.overshoot};
+  for (const auto& [powerUps, keepFrozen] : budgets)
     for (bool sight : {true, false})
       for (int seed = 0; seed < 4; ++seed)
         for (bool atStart : {false, true}) {
-          if (atStart && powerUps == 0) continue;
+          if (atStart && (powerUps == 0 || keepFrozen)) continue;
           for (double pass : {base.passMargin, base.passMargin + 10, base.passMargin - 8})
             for (double margin : {base.enemyMargin, base.enemyMargin + 5, base.enemyMargin + 11})
-              for (double speed : speeds) {
-                levels::PlanOptions o = base;
-                o.mode = kind.mode;
-                o.drawn = kind.drawn;
-                o.powerUps = powerUps;
-                o.freezeAtStart = atStart;
-                o.avoidSight = sight;
-                o.orderSeed = seed;
-                o.passMargin = pass;
-                o.enemyMargin = margin;
-                o.drawSpeed = speed;
-                out.push_back(o);
-              }
+              for (double speed : speeds)
+                for (double overshoot : overshoots) {
+                  levels::PlanOptions o = base;
+                  o.mode = kind.mode;
+                  o.drawn = kind.drawn;
+                  o.powerUps = powerUps;
+                  o.keepFrozen = keepFrozen;
+                  o.freezeAtStart = atStart;
+                  o.avoidSight = sight;
+                  o.orderSeed = seed;
+                  o.passMargin = pass;
+                  o.enemyMargin = margin;
+                  o.drawSpeed = speed;
+                  o.overshoot = overshoot;
+                  out.push_back(o);
+                }
         }
   return out;
 }
@@ -212,8 +223,9 @@ int main(int argc, char** argv) {
           if (verbose) {
             std::lock_guard<std::mutex> lock(printing);
             std::cout << "  " << label << " try " << played << " (" << o.powerUps << " power-ups"
-                      << (o.freezeAtStart ? " from the start" : "") << ", sight " << o.avoidSight
-                      << ", order " << o.orderSeed << ", margins " << o.passMargin << "/" << o.enemyMargin
+                      << (o.freezeAtStart ? " from the start" : "") << (o.keepFrozen ? " kept frozen" : "")
+                      << ", sight " << o.avoidSight << ", order " << o.orderSeed << ", margins "
+                      << o.passMargin << "/" << o.enemyMargin
                       << (o.drawn ? ", " + std::to_string(static_cast<int>(o.drawSpeed)) + " points/s" : "")
                       << "): "
                       << (run.finished   ? "finished with " + std::to_string(run.atoms) + " atoms"

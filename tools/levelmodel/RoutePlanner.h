@@ -36,6 +36,7 @@ struct PlanOptions {
   int partChange = 95;         // frames from walking into a part door to the next part's first touch
   double enemyMargin = 3;      // points kept between the orb and a standing enemy's body
   double passMargin = 14;      // points kept between the orb and a moving enemy's body
+  int orderSeed = 0;           // 0: always the nearest target next; else now and then another near one
   bool avoidSight = true;      // keep out of the enemies' sight, not only out of their way
   int longestWait = 900;       // frames the plan waits at most for a patrol to pass
 };

@@ -108,6 +108,8 @@ if(TARGET levelc AND HALCYRA_ZONE_SOURCES)
 endif()
 
 # ---- the route planner of the replays ------------------------------------------
-add_executable(levelplan ${CMAKE_SOURCE_DIR}/tools/levelplan/main.cpp)
-target_link_libraries(levelplan PRIVATE halcyra_levelmodel)
+file(GLOB HALCYRA_LEVELPLAN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/levelplan/*.cpp)
+add_executable(levelplan ${HALCYRA_LEVELPLAN_SOURCES})
+find_package(Threads REQUIRED)
+target_link_libraries(levelplan PRIVATE halcyra_levelmodel Threads::Threads)
 halcyra_warnings(levelplan)

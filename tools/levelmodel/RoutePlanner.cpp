@@ -152,6 +152,7 @@ class PartPlanner {
     radius_ = orbRadius(pictures);
     groups_ = countKeys(file);
     origin_ = startFrame - (options.firstFrame - options.clockOrigin);
+    enemyOrigin_ = startFrame - (options.firstFrame - options.enemyClockOrigin);
     build();
   }
 
@@ -186,7 +187,7 @@ class PartPlanner {
       }
       if (best) {
         script_ << "# to the " << elementName(best->kind) << " at (" << best->x << ", " << best->y << ")\n";
-        walk(bestPath);
+        if (!walk(bestPath)) continue;  // enemies were frozen on the way: route again around them
         if (best->kind == ElementKind::Atom && !best->points.empty()) waitForAtom(*best);
         collect(best);
         continue;
@@ -228,10 +229,15 @@ class PartPlanner {
     }
     if (!way) return fail(problem, "no exit or part door opens");
     if (path.empty()) return fail(problem, "cannot get to the open door");
-    walk(path);
+    while (!walk(path)) {
+      double cost = 0;
+      path = route(doorTouchCells(*way), cost);
+      if (path.empty()) return fail(problem, "cannot get to the open door past the frozen enemies");
+    }
     // Into the door itself, then the finger lifts.
     if (options_.drawn) {
-      followLeg({touch_, {way->x, way->y}});
+      while (!followLeg({touch_, {way->x, way->y}})) {
+      }
       liftFinger();
     } else {
       moveTo({way->x, way->y}, 12);
@@ -265,6 +271,10 @@ class PartPlanner {
         for (int c : cellsWithin(*box, radius_ + 0.5)) walls_[static_cast<size_t>(c)] = 1;
         for (int c : cellsWithin(*box, radius_ + 7)) comfort_[static_cast<size_t>(c)] = 1;
       }
+    sightWalls_.assign(kCells, 0);
+    for (const Element* w : file_.all(ElementKind::Wall))
+      if (auto box = bodyBox(*w, pictures_))
+        for (int c : cellsWithin(*box, 1)) sightWalls_[static_cast<size_t>(c)] = 1;
     for (const Element* e : file_.all(ElementKind::Enemy)) {
       enemies_.push_back(e);
       tracks_.push_back(patrolTrack(*e, enemyPatrolStep(e->id, options_.mode), kTrackFrames));
@@ -323,7 +333,8 @@ class PartPlanner {
   // Where enemy k is at script frame f, if it has kept to its patrol.
   Vec enemyAt(size_t k, int f) const {
     const std::vector<Vec>& track = tracks_[k];
-    const int moved = clockFrames(f) - overlap(freezes_, origin_, f);
+    const int moved =
+        f - enemyOrigin_ - overlap(pauses_, enemyOrigin_, f) - overlap(freezes_, enemyOrigin_, f);
     return track[static_cast<size_t>(std::clamp(moved, 0, static_cast<int>(track.size()) - 1))];
   }
 
@@ -501,19 +512,23 @@ class PartPlanner {
     return out;
   }
 
-  void walk(const std::vector<Step>& steps) {
+  // Walks the route; false when it stopped to freeze the enemies, which
+  // stand in new places then (the rest of the route is to be planned again).
+  bool walk(const std::vector<Step>& steps) {
     std::vector<Vec> leg;
     for (size_t i = 0; i < steps.size(); ++i) {
       if (steps[i].teleported) {
         // Into the portal (the last point of the leg), then out of its twin.
-        followLeg(smooth(leg));
+        if (!followLeg(smooth(leg))) return false;
         const Vec entry = leg.empty() ? at_ : leg.back();
         const Element* portal = nullptr;
         const int c = ReachGrid::cellAt(entry);
         if (c >= 0 && avoid_[static_cast<size_t>(c)] >= 0)
           portal = portals_[static_cast<size_t>(avoid_[static_cast<size_t>(c)])];
         if (options_.drawn) {
-          if (portal) followLeg({touch_, {portal->x, portal->y}}, false);
+          if (portal)
+            while (!followLeg({touch_, {portal->x, portal->y}}, false)) {
+            }
           const int arrived = orbArrival();
           liftFinger();
           frame_ = std::max(frame_, arrived + kTeleportFrames);
@@ -533,7 +548,7 @@ class PartPlanner {
       }
       leg.push_back(steps[i].at);
     }
-    followLeg(smooth(leg));
+    return followLeg(smooth(leg));
   }
 
   // ---- drawing a leg -----------------------------------------------------------
@@ -566,7 +581,23 @@ class PartPlanner {
   std::vector<Vec> touchTrack(const std::vector<Vec>& points, bool arrive) const {
     std::vector<Vec> track;
     Vec from = touch_;
-    const double step = options_.drawn ? options_.drawSpeed / 60 : options_.touchSpeed;
+    if (options_.drawn) {
+      // Evenly along the whole line, one step a frame; what is left short of
+      // a step at the end is drawn by the next leg.
+      const double step = options_.drawSpeed / 60;
+      double carried = 0;  // points of the line behind the last touch point
+      for (const Vec& to : points) {
+        const double d = distance(from, to);
+        double at = step - carried;
+        for (; at <= d + 1e-9; at += step)
+          track.push_back({from.x + (to.x - from.x) * at / d, from.y + (to.y - from.y) * at / d});
+        carried = d - (at - step);
+        from = to;
+      }
+      if (!arrive && carried > 0.5) track.push_back(from);  // a stroke that ends here goes all the way
+      return track;
+    }
+    const double step = options_.touchSpeed;
     for (size_t v = 0; v < points.size(); ++v) {
       const Vec to = points[v];
       const double d = distance(from, to);
@@ -710,8 +741,10 @@ class PartPlanner {
     const double near = 2 * radius_ + options_.passMargin;
     auto meets = [&](Vec p, int from, int to) {
       for (int f = from; f <= to; f += 2)
-        for (size_t k = 0; k < enemies_.size(); ++k)
+        for (size_t k = 0; k < enemies_.size(); ++k) {
           if (distance(enemyAt(k, f), p) < near) return f;
+          if (options_.avoidSight && (f - from) % 4 == 0 && sees(k, p, f)) return f;
+        }
       return -1;
     };
     // Standing where the last leg ended until the first touch point.
@@ -724,28 +757,57 @@ class PartPlanner {
     return -1;
   }
 
+  // Whether enemy k, on its patrol, would see the orb at p at frame f: within
+  // its field of view (every way before it has moved; kind 4 only near, where
+  // it fires) and with no wall or closed door between. A frozen enemy does not look.
+  bool sees(size_t k, Vec p, int f) const {
+    if (frozenAt(f)) return false;
+    const Element& e = *enemies_[k];
+    const Vec at = enemyAt(k, f);
+    if (e.id == 4) return distance(at, p) < 75 + radius_ + options_.passMargin && lineOfSight(at, p);
+    const Vec before = enemyAt(k, f - 2);
+    if (distance(before, at) > 1e-3) {
+      const double heading = std::atan2(at.x - before.x, at.y - before.y);
+      const double toOrb = std::atan2(p.x - at.x, p.y - at.y);
+      const double off = std::fabs(std::remainder(toOrb - heading, 2 * 3.14159265358979323846)) * 180 /
+                         3.14159265358979323846;
+      const double fieldOfView = (e.id == 3 || e.id == 5) ? 90 : 75;
+      if (off >= fieldOfView) return false;
+    } else if (!e.points.empty() && clockFrames(f) > 2) {
+      // A patrolling enemy standing at a turn still looks the way it came.
+      return false;
+    }
+    return lineOfSight(at, p);
+  }
+
+  bool lineOfSight(Vec a, Vec b) const {
+    const double n = std::ceil(distance(a, b) / 2);
+    for (int i = 1; i < n; ++i) {
+      const int c = ReachGrid::cellAt({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
+      if (c >= 0 && sightWalls_[static_cast<size_t>(c)]) return false;
+    }
+    return true;
+  }
+
   // The touch moves along the points; the leg starts when no patrolling enemy
   // is in the way, after a freeze if waiting does not help.
-  void followLeg(const std::vector<Vec>& given, bool arrive = true) {
-    if (given.empty()) return;
+  bool followLeg(const std::vector<Vec>& given, bool arrive = true) {
+    if (given.empty()) return true;
     std::vector<Vec> points = given;
     if (options_.drawn && arrive) points.push_back(overshoot(points));
     const std::vector<Vec> track = touchTrack(points, arrive);
     Drawing chosen;
     bool found = false;
-    for (int attempt = 0; attempt < 2 && !found; ++attempt) {
-      for (int delay = 0; delay <= options_.longestWait; delay += delay < 30 ? 5 : 15) {
-        Drawing d = draw(track, frame_, delay);
-        if (conflict(d, frame_) < 0) {
-          chosen = std::move(d);
-          found = true;
-          break;
-        }
+    for (int delay = 0; delay <= options_.longestWait && !found; delay += delay < 30 ? 5 : 15) {
+      Drawing d = draw(track, frame_, delay);
+      if (conflict(d, frame_) < 0) {
+        chosen = std::move(d);
+        found = true;
       }
-      if (!found && attempt == 0) {
-        if (!canFreeze()) break;
-        freeze();
-      }
+    }
+    if (!found && canFreeze()) {
+      freeze();
+      return false;
     }
     if (!found) {
       chosen = draw(track, frame_, 0);
@@ -754,6 +816,7 @@ class PartPlanner {
                        ", " + std::to_string(static_cast<int>(to.y)) + ")");
     }
     emit(chosen);
+    return true;
   }
 
   // A drawn stroke's marker runs a little behind the finger and the orb eats
@@ -942,7 +1005,11 @@ class PartPlanner {
     if (!bestSwitch) bestSwitch = fallback, bestPath = fallbackPath;
     if (!bestSwitch) return false;
     script_ << "# to the switch at (" << bestSwitch->x << ", " << bestSwitch->y << ")\n";
-    walk(bestPath);
+    while (!walk(bestPath)) {
+      double cost = 0;
+      bestPath = route(goalCellsOf(*bestSwitch), cost, bestSwitch);
+      if (bestPath.empty()) return false;
+    }
     toggle(bestSwitch->id);
     switchesUsed_.insert(bestSwitch);
     return true;
@@ -968,8 +1035,10 @@ class PartPlanner {
   double radius_ = 9.6;
   KeyGroups groups_;
   int origin_ = 0;
+  int enemyOrigin_ = 0;  // the frame enemies set off on their patrols
   bool blockEnemies_ = false;
   std::vector<char> walls_, comfort_, cachedBlocked_;
+  std::vector<char> sightWalls_;  // cells an enemy cannot see through (doors left out: they open)
   std::vector<const Element*> enemies_;
   std::vector<std::vector<Vec>> tracks_;  // each enemy's patrol, frame by frame
   std::vector<std::pair<int, int>> freezes_,

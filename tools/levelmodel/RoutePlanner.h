@@ -31,10 +31,12 @@ struct PlanOptions {
   double touchSpeed = 1.9;     // points per frame the robot's touch moves along the path
   int firstFrame = 36;         // the level takes touches once it has faded in
   int clockOrigin = 20;        // estimated frame at which a part's clock starts
+  int enemyClockOrigin = 5;    // frame at which the enemies of the first part set off (measured)
   int clockSlack = 25;         // how far the real origin may lie from the estimate, in frames
   int partChange = 95;         // frames from walking into a part door to the next part's first touch
   double enemyMargin = 3;      // points kept between the orb and a standing enemy's body
   double passMargin = 14;      // points kept between the orb and a moving enemy's body
+  bool avoidSight = true;      // keep out of the enemies' sight, not only out of their way
   int longestWait = 900;       // frames the plan waits at most for a patrol to pass
 };
 

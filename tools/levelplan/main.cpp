@@ -48,22 +48,24 @@ std::vector<levels::PlanOptions> variants(const levels::PlanOptions& base, const
   const std::vector<double> speeds =
       kind.drawn ? std::vector<double>{base.drawSpeed, 160, 260, 340} : std::vector<double>{base.drawSpeed};
   for (int powerUps = 0; powerUps <= most; ++powerUps)
-    for (bool atStart : {false, true}) {
-      if (atStart && powerUps == 0) continue;
-      for (double pass : {base.passMargin, base.passMargin + 10, base.passMargin - 8})
-        for (double margin : {base.enemyMargin, base.enemyMargin + 5, base.enemyMargin + 11})
-          for (double speed : speeds) {
-            levels::PlanOptions o = base;
-            o.mode = kind.mode;
-            o.drawn = kind.drawn;
-            o.powerUps = powerUps;
-            o.freezeAtStart = atStart;
-            o.passMargin = pass;
-            o.enemyMargin = margin;
-            o.drawSpeed = speed;
-            out.push_back(o);
-          }
-    }
+    for (bool sight : {true, false})
+      for (bool atStart : {false, true}) {
+        if (atStart && powerUps == 0) continue;
+        for (double pass : {base.passMargin, base.passMargin + 10, base.passMargin - 8})
+          for (double margin : {base.enemyMargin, base.enemyMargin + 5, base.enemyMargin + 11})
+            for (double speed : speeds) {
+              levels::PlanOptions o = base;
+              o.mode = kind.mode;
+              o.drawn = kind.drawn;
+              o.powerUps = powerUps;
+              o.freezeAtStart = atStart;
+              o.avoidSight = sight;
+              o.passMargin = pass;
+              o.enemyMargin = margin;
+              o.drawSpeed = speed;
+              out.push_back(o);
+            }
+      }
   return out;
 }
 

@@ -117,3 +117,13 @@ add_executable(levelplan ${HALCYRA_LEVELPLAN_SOURCES})
 find_package(Threads REQUIRED)
 target_link_libraries(levelplan PRIVATE halcyra_levelmodel Threads::Threads)
 halcyra_warnings(levelplan)
+
+# ---- the difficulty table, measured from the replays ---------------------------
+add_executable(levelstats ${CMAKE_SOURCE_DIR}/tools/levelstats/main.cpp)
+target_link_libraries(levelstats PRIVATE halcyra_levelmodel)
+halcyra_warnings(levelstats)
+# docs/LEVELS.md holds what the replays measure, and difficulty rises within every zone.
+add_test(NAME levelstats.difficulty-table
+  COMMAND levelstats --resources ${HALCYRA_RESOURCES_DIR} --check ${CMAKE_SOURCE_DIR}/docs/LEVELS.md
+          ${HALCYRA_CONTENT_DIR})
+set_tests_properties(levelstats.difficulty-table PROPERTIES LABELS content)

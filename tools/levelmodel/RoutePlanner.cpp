@@ -12,6 +12,7 @@
 #include "Geometry.h"
 #include "KeyGroups.h"
 #include "LevelFile.h"
+#include "Patrols.h"
 #include "Reachability.h"
 
 namespace levels {
@@ -52,7 +53,7 @@ constexpr int kLagMin = 8, kLagMax = 40;
 // Frames the robot's touch rests at a turn of the path and at its end.
 constexpr int kCornerHold = 6, kArrivalHold = 24;
 // The orb runs along its trail at 1.2 x 3.2 m/s, 32 points a metre.
-constexpr double kOrbStep = 1.2 * 3.2 * 32 / 60;
+constexpr double kOrbStep = kOrbStepPerFrame;
 // A drawn stroke's first trail dot is laid, and the orb sets off, this many frames after the touch.
 constexpr int kStrokeStartLag = 4;
 // How far a drawn stroke runs on past a target before it turns, in points.
@@ -78,43 +79,8 @@ bool fieldOn(double delay, double t) {
   return std::fmod(t - (first + 3), 9.0) >= 4.0;
 }
 
-// Positions frame by frame of something following a patrol (an atom, or an
-// enemy while it has not seen the player), from its start.
-std::vector<Vec> patrolTrack(const Element& e, double step, int frames) {
-  std::vector<Vec> track;
-  Vec at{e.x, e.y};
-  int index = 0, direction = 1;
-  const auto& points = e.points;
-  for (int f = 0; f < frames; ++f) {
-    track.push_back(at);
-    if (points.empty()) continue;
-    if (distance(at, points[static_cast<size_t>(index)]) < 10) {
-      index += direction;
-      if (index < 0 || index >= static_cast<int>(points.size())) {
-        if (e.patrol == "Circular")
-          index = 0;
-        else {
-          direction = -direction;
-          index += 2 * direction;
-          index = std::clamp(index, 0, static_cast<int>(points.size()) - 1);
-        }
-      }
-    }
-    const Vec to = points[static_cast<size_t>(index)];
-    const double d = distance(at, to);
-    if (d > 1e-9) {
-      at.x += (to.x - at.x) / d * step;
-      at.y += (to.y - at.y) / d * step;
-    }
-  }
-  return track;
-}
-
 // An enemy patrols at half its speed: 3.2 m/s x its kind's factor x the mode's.
-double enemyPatrolStep(int kind, Mode mode) {
-  const double modeFactor = mode == Mode::Easy ? 0.9 : mode == Mode::Hard ? 1.1 : 1.0;
-  return 0.5 * 3.2 * (kind == 2 ? 1.3 : 1.0) * modeFactor * 32 / 60;
-}
+double enemyPatrolStep(int kind, Mode mode) { return levels::enemyPatrolStep(kind, static_cast<int>(mode)); }
 
 std::string pt(Vec p) {
   std::ostringstream out;
@@ -141,14 +107,17 @@ struct RunTally {
 class PartPlanner {
  public:
   PartPlanner(const LevelFile& file, const Pictures& pictures, const PlanOptions& options, int startFrame,
-              RunTally& tally, std::ostringstream& script, std::vector<std::string>& notes)
+              RunTally& tally, std::ostringstream& script, std::vector<std::string>& notes,
+              const std::map<int, int>& visits, int atomsBefore)
       : file_(file),
         pictures_(pictures),
         options_(options),
         frame_(startFrame),
         tally_(tally),
         script_(script),
-        notes_(notes) {
+        notes_(notes),
+        visits_(visits),
+        atomsBefore_(atomsBefore) {
     radius_ = orbRadius(pictures);
     groups_ = countKeys(file);
     origin_ = startFrame - (options.firstFrame - options.clockOrigin);
@@ -180,10 +149,27 @@ class PartPlanner {
       const Element* best = nullptr;
       std::vector<Step> bestPath;
       double bestCost = 1e18;
+      std::vector<std::pair<const Element*, double>> near;
       for (const Element* target : remaining) {
         double cost = 0;
         auto path = route(goalCellsOf(*target), cost);
-        if (!path.empty() && cost < bestCost) best = target, bestPath = path, bestCost = cost;
+        if (path.empty()) continue;
+        near.push_back({target, cost});
+        if (cost < bestCost) best = target, bestPath = path, bestCost = cost;
+      }
+      if (options_.orderSeed > 0 && near.size() > 1) {
+        // Another order: now and then a target not much farther than the nearest.
+        std::vector<const Element*> others;
+        for (const auto& [target, cost] : near)
+          if (target != best && cost < bestCost * 1.6 + 40) others.push_back(target);
+        const unsigned draw = (static_cast<unsigned>(options_.orderSeed) * 2654435761u +
+                               static_cast<unsigned>(guard) * 40503u) >>
+                              7;
+        if (!others.empty() && draw % 3 == 0) {
+          best = others[draw / 3 % others.size()];
+          double cost = 0;
+          bestPath = route(goalCellsOf(*best), cost);
+        }
       }
       if (best) {
         script_ << "# to the " << elementName(best->kind) << " at (" << best->x << ", " << best->y << ")\n";
@@ -211,9 +197,18 @@ class PartPlanner {
     const Element* way = nullptr;
     std::vector<Step> path;
     for (int guard = 0; guard < 8; ++guard) {
+      // The open door ranked first that the orb can get to, else the first open one.
       way = nullptr;
-      for (const Element* d : file_.all(ElementKind::Door))
-        if (d->id >= 0 && open_.count(d) && (!way || d->id == 0)) way = d;
+      const Element* firstOpen = nullptr;
+      int wayRank = 1 << 30, openRank = 1 << 30;
+      for (const Element* d : file_.all(ElementKind::Door)) {
+        if (d->id < 0 || !open_.count(d)) continue;
+        const int rank = doorRank(d->id);
+        if (rank < openRank) firstOpen = d, openRank = rank;
+        double c = 0;
+        if (rank < wayRank && !route(doorTouchCells(*d), c).empty()) way = d, wayRank = rank;
+      }
+      if (!way) way = firstOpen;
       double cost = 0;
       if (way) path = route(doorTouchCells(*way), cost);
       if (way && !path.empty()) break;
@@ -249,12 +244,29 @@ class PartPlanner {
   }
 
   int frame() const { return frame_; }
+  int atomsTaken() const {
+    int n = 0;
+    for (const Element* e : collected_) n += e->kind == ElementKind::Atom ? 1 : 0;
+    return n;
+  }
 
  private:
   struct Step {
     Vec at;
     bool teleported = false;  // the orb arrives here through a portal
   };
+
+  // Which way out first: while the level still lacks atoms, a part door not
+  // taken twice (the fewer times the better), then the exit; with 3 atoms
+  // the exit first. A part is entered at most twice.
+  int doorRank(int id) const {
+    const bool needMore = atomsBefore_ + atomsTaken() < 3;
+    if (id == 0) return needMore ? 100 : 0;
+    const auto seen = visits_.find(id);
+    const int times = seen == visits_.end() ? 0 : seen->second;
+    if (times >= 2) return 1000;
+    return needMore ? times : 10 + times;
+  }
 
   bool fail(std::string& problem, const std::string& why) {
     problem = why;
@@ -796,6 +808,19 @@ class PartPlanner {
     std::vector<Vec> points = given;
     if (options_.drawn && arrive) points.push_back(overshoot(points));
     const std::vector<Vec> track = touchTrack(points, arrive);
+    if (options_.keepFrozen && !enemies_.empty() && tally_.powerUps < options_.powerUps &&
+        tally_.currency >= kPowerUpCost) {
+      // Keep the enemies frozen: freeze as they would thaw on the way.
+      const int thaw = thawAt(frame_);
+      if (thaw < 0 || thaw < frame_ + static_cast<int>(track.size()) + kLagMax) {
+        if (thaw >= 0) {
+          liftFinger();
+          frame_ = std::max(frame_, thaw - 9);
+        }
+        freeze();
+        return false;
+      }
+    }
     Drawing chosen;
     bool found = false;
     for (int delay = 0; delay <= options_.longestWait && !found; delay += delay < 30 ? 5 : 15) {
@@ -922,7 +947,17 @@ class PartPlanner {
     frame_ = std::max(frame_, until);
   }
 
-  bool canFreeze() const { return tally_.powerUps < options_.powerUps && tally_.currency >= kPowerUpCost; }
+  // A freeze while the enemies are frozen is lost: they thaw when the first one ends.
+  bool canFreeze() const {
+    return tally_.powerUps < options_.powerUps && tally_.currency >= kPowerUpCost && !frozenAt(frame_ + 10);
+  }
+
+  // The frame the freeze running at `frame` ends; -1 when none runs.
+  int thawAt(int frame) const {
+    for (const auto& [a, b] : freezes_)
+      if (frame >= a && frame < b) return b;
+    return -1;
+  }
 
   // The power-up menu, then the enemy freeze; the finger is lifted first so
   // the orb has caught up with its trail.
@@ -1032,6 +1067,8 @@ class PartPlanner {
   RunTally& tally_;
   std::ostringstream& script_;
   std::vector<std::string>& notes_;
+  const std::map<int, int>& visits_;  // part -> times entered so far in this run
+  int atomsBefore_ = 0;               // atoms of the level taken in earlier parts
   double radius_ = 9.6;
   KeyGroups groups_;
   int origin_ = 0;
@@ -1069,6 +1106,7 @@ Plan planLevel(const std::string& adventures, int zone, int level, const Picture
   int part = 1;
   RunTally tally;
   std::map<int, int> visits;
+  int atoms = 0;
   for (;;) {
     if (++visits[part] > 2) {
       plan.problem = "part " + std::to_string(part) + " is entered a third time";
@@ -1089,16 +1127,18 @@ Plan planLevel(const std::string& adventures, int zone, int level, const Picture
     RunTally partTally = tally;
     std::vector<std::string> notes;
     const bool anyEnemy = !file.all(ElementKind::Enemy).empty();
-    PartPlanner planner(file, pictures, options, frame, partTally, partScript, notes);
+    PartPlanner planner(file, pictures, options, frame, partTally, partScript, notes, visits, atoms);
     bool ok = planner.run(anyEnemy, problem, leave);
     int endFrame = planner.frame();
+    int taken = planner.atomsTaken();
     if (!ok && anyEnemy) {
       partScript.str("");
       partTally = tally;
       notes.clear();
-      PartPlanner again(file, pictures, options, frame, partTally, partScript, notes);
+      PartPlanner again(file, pictures, options, frame, partTally, partScript, notes, visits, atoms);
       ok = again.run(false, problem, leave);
       endFrame = again.frame();
+      taken = again.atomsTaken();
       if (ok) notes.push_back("part " + std::to_string(part) + ": the route passes where enemies stand");
     }
     if (!ok) {
@@ -1109,7 +1149,13 @@ Plan planLevel(const std::string& adventures, int zone, int level, const Picture
     plan.notes.insert(plan.notes.end(), notes.begin(), notes.end());
     tally = partTally;
     frame = endFrame;
-    if (leave == 0) break;
+    atoms += taken;
+    if (leave == 0) {
+      if (atoms < 3) plan.notes.push_back("leaves with " + std::to_string(atoms) + " atoms");
+      break;
+    }
+    // Entering part 1 again starts the level's count afresh.
+    if (leave == 1) atoms = 0;
     part = leave;
     frame += options.partChange;
   }

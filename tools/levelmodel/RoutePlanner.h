@@ -26,6 +26,7 @@ struct PlanOptions {
   Mode mode = Mode::Medium;
   int powerUps = 1;            // the most enemy freezes the plan may spend
   bool freezeAtStart = false;  // spend the first freeze as the part begins
+  bool keepFrozen = false;     // freeze again each time the enemies would thaw on the way
   bool drawn = false;          // a player's strokes instead of the robot's path
   double drawSpeed = 200;      // points a second a drawn stroke moves
   double touchSpeed = 1.9;     // points per frame the robot's touch moves along the path
@@ -36,6 +37,7 @@ struct PlanOptions {
   int partChange = 95;         // frames from walking into a part door to the next part's first touch
   double enemyMargin = 3;      // points kept between the orb and a standing enemy's body
   double passMargin = 14;      // points kept between the orb and a moving enemy's body
+  int orderSeed = 0;           // 0: always the nearest target next; else now and then another near one
   bool avoidSight = true;      // keep out of the enemies' sight, not only out of their way
   int longestWait = 900;       // frames the plan waits at most for a patrol to pass
 };

@@ -24,7 +24,7 @@
 namespace {
 
 const char* const kUsage =
-    "usage: levelplan [--resources DIR] [--out DIR] [--mode easy|medium|hard] [--drawn] [--all]\n"
+    "usage: levelplan [--resources DIR] [--out DIR] [--mode easy|medium|hard] [--drawn] [--all] [--missing]\n"
     "                 [--powerups N] [--draw-speed POINTS_PER_S] [--enemy-margin POINTS] [--pass-margin "
     "POINTS]\n"
     "                 [--game HALCYRA [--tries N]] [--jobs N] ADVENTURES_DIR ZONE.LEVEL...\n";
@@ -40,32 +40,41 @@ std::string fileName(const std::string& id, const Kind& kind) {
   return id + "." + levels::modeName(kind.mode) + ".txt";
 }
 
-// The ways of planning tried in turn, fewest power-ups first.
+// The ways of planning tried in turn, fewest power-ups first: a budget the
+// planner spends only where waiting does not help, then (easy and hard)
+// enemies kept frozen all the way.
 std::vector<levels::PlanOptions> variants(const levels::PlanOptions& base, const Kind& kind,
                                           bool powerUpsGiven) {
   std::vector<levels::PlanOptions> out;
   const int most = powerUpsGiven ? base.powerUps : kind.mode == levels::Mode::Medium ? 1 : 3;
+  std::vector<std::pair<int, bool>> budgets;  // power-ups, kept frozen
+  for (int n = 0; n <= std::min(most, 1); ++n) budgets.push_back({n, false});
+  if (most > 1) budgets.push_back({most, true});
+  for (int n = 2; n <= most; ++n) budgets.push_back({n, false});
   const std::vector<double> speeds =
       kind.drawn ? std::vector<double>{base.drawSpeed, 160, 260, 340} : std::vector<double>{base.drawSpeed};
-  for (int powerUps = 0; powerUps <= most; ++powerUps)
+  for (const auto& [powerUps, keepFrozen] : budgets)
     for (bool sight : {true, false})
-      for (bool atStart : {false, true}) {
-        if (atStart && powerUps == 0) continue;
-        for (double pass : {base.passMargin, base.passMargin + 10, base.passMargin - 8})
-          for (double margin : {base.enemyMargin, base.enemyMargin + 5, base.enemyMargin + 11})
-            for (double speed : speeds) {
-              levels::PlanOptions o = base;
-              o.mode = kind.mode;
-              o.drawn = kind.drawn;
-              o.powerUps = powerUps;
-              o.freezeAtStart = atStart;
-              o.avoidSight = sight;
-              o.passMargin = pass;
-              o.enemyMargin = margin;
-              o.drawSpeed = speed;
-              out.push_back(o);
-            }
-      }
+      for (int seed = 0; seed < 4; ++seed)
+        for (bool atStart : {false, true}) {
+          if (atStart && (powerUps == 0 || keepFrozen)) continue;
+          for (double pass : {base.passMargin, base.passMargin + 10, base.passMargin - 8})
+            for (double margin : {base.enemyMargin, base.enemyMargin + 5, base.enemyMargin + 11})
+              for (double speed : speeds) {
+                levels::PlanOptions o = base;
+                o.mode = kind.mode;
+                o.drawn = kind.drawn;
+                o.powerUps = powerUps;
+                o.keepFrozen = keepFrozen;
+                o.freezeAtStart = atStart;
+                o.avoidSight = sight;
+                o.orderSeed = seed;
+                o.passMargin = pass;
+                o.enemyMargin = margin;
+                o.drawSpeed = speed;
+                out.push_back(o);
+              }
+        }
   return out;
 }
 
@@ -81,9 +90,9 @@ int main(int argc, char** argv) {
   std::string resources, out = ".", adventures, game;
   std::vector<std::string> ids;
   levels::PlanOptions options;
-  bool all = false, drawn = false, powerUpsGiven = false;
+  bool all = false, drawn = false, powerUpsGiven = false, missing = false, verbose = false;
   levels::Mode mode = levels::Mode::Medium;
-  int tries = 40, jobs = 1;
+  int tries = 60, jobs = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
@@ -98,6 +107,10 @@ int main(int argc, char** argv) {
         if (!levels::modeFromName(argv[++i], mode)) throw std::invalid_argument(argv[i]);
       } else if (a == "--drawn")
         drawn = true;
+      else if (a == "--missing")
+        missing = true;
+      else if (a == "--verbose")
+        verbose = true;
       else if (a == "--all")
         all = true;
       else if (a == "--powerups" && more)
@@ -165,6 +178,7 @@ int main(int argc, char** argv) {
       const Job& job = work[w];
       const std::string file = (std::filesystem::path(out) / fileName(job.id, job.kind)).string();
       const std::string label = job.id + " " + (job.kind.drawn ? "drawn" : levels::modeName(job.kind.mode));
+      if (missing && std::filesystem::exists(file)) continue;
       std::ostringstream report;
       if (game.empty()) {
         levels::PlanOptions o = options;
@@ -202,6 +216,19 @@ int main(int argc, char** argv) {
           std::ofstream(trial) << text;
           const levels::GameRunResult run = levels::runInGame(
               game, resources, job.id, levels::modeName(o.mode), plan.frames, trial, scratch);
+          if (verbose) {
+            std::lock_guard<std::mutex> lock(printing);
+            std::cout << "  " << label << " try " << played << " (" << o.powerUps << " power-ups"
+                      << (o.freezeAtStart ? " from the start" : "") << (o.keepFrozen ? " kept frozen" : "")
+                      << ", sight " << o.avoidSight << ", order " << o.orderSeed << ", margins "
+                      << o.passMargin << "/" << o.enemyMargin
+                      << (o.drawn ? ", " + std::to_string(static_cast<int>(o.drawSpeed)) + " points/s" : "")
+                      << "): "
+                      << (run.finished   ? "finished with " + std::to_string(run.atoms) + " atoms"
+                          : run.restarts ? "orb lost after " + std::to_string(run.atoms) + " atoms"
+                                         : "not finished, " + std::to_string(run.atoms) + " atoms")
+                      << std::endl;
+          }
           if (run.finished && run.atoms == 3) {
             std::ofstream(file) << text;
             report << label << ": finished with 3 atoms in the game (" << run.seconds << " s, try " << played

@@ -60,6 +60,10 @@ if(HALCYRA_CONTENT_TEST_SOURCES)
     HALCYRA_LEVELCHECK_BINARY="$<TARGET_FILE:levelcheck>"
     HALCYRA_GAME_BINARY="$<TARGET_FILE:halcyra_host>"
     HALCYRA_HOST_BINARY="$<TARGET_FILE:halcyra_host>")
+  # Under the sanitizers only a fixed sample of the replays plays (.ci/run's time budget).
+  if(HALCYRA_SANITIZE)
+    target_compile_definitions(halcyra_content_tests PRIVATE HALCYRA_REPLAY_SAMPLE)
+  endif()
   add_dependencies(halcyra_content_tests levelcheck halcyra_host content)
   if(TARGET resources)
     add_dependencies(halcyra_content_tests resources)
@@ -108,6 +112,18 @@ if(TARGET levelc AND HALCYRA_ZONE_SOURCES)
 endif()
 
 # ---- the route planner of the replays ------------------------------------------
-add_executable(levelplan ${CMAKE_SOURCE_DIR}/tools/levelplan/main.cpp)
-target_link_libraries(levelplan PRIVATE halcyra_levelmodel)
+file(GLOB HALCYRA_LEVELPLAN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/levelplan/*.cpp)
+add_executable(levelplan ${HALCYRA_LEVELPLAN_SOURCES})
+find_package(Threads REQUIRED)
+target_link_libraries(levelplan PRIVATE halcyra_levelmodel Threads::Threads)
 halcyra_warnings(levelplan)
+
+# ---- the difficulty table, measured from the replays ---------------------------
+add_executable(levelstats ${CMAKE_SOURCE_DIR}/tools/levelstats/main.cpp)
+target_link_libraries(levelstats PRIVATE halcyra_levelmodel)
+halcyra_warnings(levelstats)
+# docs/LEVELS.md holds what the replays measure, and difficulty rises within every zone.
+add_test(NAME levelstats.difficulty-table
+  COMMAND levelstats --resources ${HALCYRA_RESOURCES_DIR} --check ${CMAKE_SOURCE_DIR}/docs/LEVELS.md
+          ${HALCYRA_CONTENT_DIR})
+set_tests_properties(levelstats.difficulty-table PROPERTIES LABELS content)

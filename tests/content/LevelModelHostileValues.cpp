@@ -19,10 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kRegressions = std::string(HALCYRA_CONTENT_DIR) + "/../tests/fuzz/regressions/levelcheck_reader";
+const std::string kRegressions =
+    std::string(HALCYRA_CONTENT_DIR) + "/../tests/fuzz/regressions/levelcheck_reader";
 
 std::string writeLevel(const std::string& elements) {
-  const fs::path dir = fs::temp_directory_path() / ("levelmodel-hostile-" + std::to_string(::getpid())) / "Adventures" / "1";
+  const fs::path dir =
+      fs::temp_directory_path() / ("levelmodel-hostile-" + std::to_string(::getpid())) / "Adventures" / "1";
   fs::create_directories(dir);
   const fs::path file = dir / "2.1.xml";
   std::ofstream(file) << "<?xml version=\"1.0\"?>\n<adventure>\n" << elements << "\n</adventure>\n";
@@ -32,13 +34,14 @@ std::string writeLevel(const std::string& elements) {
 TEST(LevelModelHostileValues, NumbersNoFloatHoldsReadAsZeroAndAreReported) {
   for (const char* text : {"3601e38", "1e39", "-1e39", "inf", "nan"}) {
     SCOPED_TRACE(text);
-    const levels::LevelFile file =
-        levels::readLevelFile(writeLevel(std::string("<wall x=\"") + text + "\" y=\"40\" angle=\"0\" image=\"wall.png\"/>"));
+    const levels::LevelFile file = levels::readLevelFile(
+        writeLevel(std::string("<wall x=\"") + text + "\" y=\"40\" angle=\"0\" image=\"wall.png\"/>"));
     const levels::Element* wall = file.first(levels::ElementKind::Wall);
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->x, 0.0);
     bool reported = false;
-    for (const levels::Diagnostic& d : file.problems) reported = reported || d.message.find("not a number") != std::string::npos;
+    for (const levels::Diagnostic& d : file.problems)
+      reported = reported || d.message.find("not a number") != std::string::npos;
     EXPECT_TRUE(reported);
   }
 }
@@ -60,7 +63,8 @@ TEST(LevelModelHostileValues, TheGridStaysBoundedFarOffTheDesign) {
   levels::Element atom;
   atom.kind = levels::ElementKind::Atom;
   atom.points = {{2147483647.0, -2147483648.0}};
-  EXPECT_LE(levels::atomPathSamples(atom).size(), 4097u) << "a patrol far off the design is sampled, not walked";
+  EXPECT_LE(levels::atomPathSamples(atom).size(), 4097u)
+      << "a patrol far off the design is sampled, not walked";
 }
 
 TEST(LevelModelHostileValues, FuzzFindingsCheckWithoutFault) {

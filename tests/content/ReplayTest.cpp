@@ -1,7 +1,12 @@
-// Every shipped replay finishes its level: the real game runs headless in
-// medium mode on a 480 x 320 window with the replay's input script, and the
-// result it saved in game.db must be the level with 3 stars. A replay run
+// Every shipped replay finishes its level: the real game runs headless in the
+// replay's mode on a 480 x 320 window with the replay's input script, and the
+// result it saved in game.db must be the level in that mode with 3 stars.
+// Every shipped level has its four replays; the drawn ones are drawn as a
+// player draws, and a medium replay spends at most one power-up. A replay run
 // twice gives the same frames.
+//
+// Under the sanitizers a whole level takes minutes, so there only a fixed
+// sample plays (one level a zone in each mode and one drawn replay).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -9,10 +14,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ReplayScript.h"
 #include "content/ScratchFolder.h"
 #include "platform/HostProcess.h"
 
@@ -21,34 +29,85 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Replay {
-  std::string level;  // "Z.L"
+  levels::ReplayName name;
   std::string script;
   int frames = 0;
 };
 
-void PrintTo(const Replay& r, std::ostream* out) { *out << r.level; }
+void PrintTo(const Replay& r, std::ostream* out) { *out << fs::path(r.script).filename().string(); }
 
-// content/replays/Z.L.txt; the first line says how many frames the run needs ("# frames N").
+const fs::path& replayFolder() {
+  static const fs::path folder = fs::path(HALCYRA_CONTENT_DIR) / "replays";
+  return folder;
+}
+
+int sortKey(const Replay& r) {
+  return (r.name.zone * 1000 + r.name.level) * 10 + (r.name.drawn ? 9 : r.name.mode[0]);
+}
+
+// content/replays/Z.L[.easy|.hard|.drawn].txt; the first line says how many frames the run needs ("# frames
+// N").
 std::vector<Replay> shippedReplays() {
   std::vector<Replay> replays;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(fs::path(HALCYRA_CONTENT_DIR) / "replays", ec)) {
+  for (const auto& entry : fs::directory_iterator(replayFolder(), ec)) {
     if (entry.path().extension() != ".txt") continue;
     Replay r;
-    r.level = entry.path().stem().string();
+    r.name = levels::parseReplayName(entry.path().filename().string());
     r.script = entry.path().string();
     std::ifstream in(r.script);
     std::string hash, word;
     in >> hash >> word >> r.frames;
     replays.push_back(r);
   }
-  auto key = [](const Replay& r) {
-    int z = 0, l = 0;
-    std::sscanf(r.level.c_str(), "%d.%d", &z, &l);
-    return z * 100 + l;
-  };
-  std::sort(replays.begin(), replays.end(), [&](const Replay& a, const Replay& b) { return key(a) < key(b); });
+  std::sort(replays.begin(), replays.end(),
+            [](const Replay& a, const Replay& b) { return sortKey(a) < sortKey(b); });
   return replays;
+}
+
+// The sanitizer builds play these: in each zone an early level in easy
+// mode, a middle one in medium and the last of the first fifteen in hard, and
+// the first two-part level drawn.
+std::vector<std::string> sanitizerSample() {
+  std::vector<std::string> files;
+  for (int zone = 1; zone <= 4; ++zone) {
+    files.push_back(levels::replayFileName(zone, 4, "easy", false));
+    files.push_back(levels::replayFileName(zone, 9, "medium", false));
+    files.push_back(levels::replayFileName(zone, 15, "hard", false));
+  }
+  files.push_back(levels::replayFileName(1, 13, "medium", true));
+  return files;
+}
+
+std::vector<Replay> replaysToPlay() {
+  std::vector<Replay> all = shippedReplays();
+#ifdef HALCYRA_REPLAY_SAMPLE
+  const std::vector<std::string> sample = sanitizerSample();
+  all.erase(std::remove_if(all.begin(), all.end(),
+                           [&](const Replay& r) {
+                             return std::find(sample.begin(), sample.end(),
+                                              fs::path(r.script).filename().string()) == sample.end();
+                           }),
+            all.end());
+#endif
+  return all;
+}
+
+// The zone table: zone number -> number of levels.
+std::map<int, int> shippedZones() {
+  std::map<int, int> zones;
+  std::ifstream in(fs::path(HALCYRA_CONTENT_DIR) / "Adventures.plist");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string plist = text.str();
+  static const std::regex zone(R"(<key>(\d+)</key>\s*<dict>([^]*?)</dict>)");
+  static const std::regex levelsEntry(R"(<key>Levels</key>\s*<string>(\d+)</string>)");
+  for (auto it = std::sregex_iterator(plist.begin(), plist.end(), zone); it != std::sregex_iterator(); ++it) {
+    const std::string body = (*it)[2];
+    std::smatch count;
+    if (std::regex_search(body, count, levelsEntry)) zones[std::stoi((*it)[1])] = std::stoi(count[1]);
+  }
+  return zones;
 }
 
 // The game's data folder and captured output for one replay.
@@ -56,7 +115,8 @@ struct Scratch : contenttest::ScratchFolder {
   Scratch() : ScratchFolder("halcyra-replay") {}
 };
 
-std::vector<std::vector<std::string>> query(const std::string& database, const std::string& sql) {
+std::vector<std::vector<std::string>> query(const std::string& database, const std::string& sql,
+                                            const std::vector<std::string>& values) {
   std::vector<std::vector<std::string>> rows;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -64,7 +124,9 @@ std::vector<std::vector<std::string>> query(const std::string& database, const s
     return rows;
   }
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK)
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+    for (size_t i = 0; i < values.size(); ++i)
+      sqlite3_bind_text(statement, static_cast<int>(i) + 1, values[i].c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(statement) == SQLITE_ROW) {
       std::vector<std::string> row;
       for (int c = 0; c < sqlite3_column_count(statement); ++c) {
@@ -73,6 +135,7 @@ std::vector<std::vector<std::string>> query(const std::string& database, const s
       }
       rows.push_back(row);
     }
+  }
   sqlite3_finalize(statement);
   sqlite3_close(db);
   return rows;
@@ -80,10 +143,21 @@ std::vector<std::vector<std::string>> query(const std::string& database, const s
 
 hosttest::HostExit play(const Replay& replay, const Scratch& scratch, const std::string& data,
                         const std::vector<std::string>& extra = {}) {
-  std::vector<std::string> args = {"--headless",  "--size",  "480x320", "--data-dir", scratch.file(data),
-                                   "--resources", HALCYRA_RESOURCES_DIR, "--start", replay.level,
-                                   "--mode",      "medium",  "--frames", std::to_string(replay.frames),
-                                   "--script",    replay.script};
+  std::vector<std::string> args = {"--headless",
+                                   "--size",
+                                   "480x320",
+                                   "--data-dir",
+                                   scratch.file(data),
+                                   "--resources",
+                                   HALCYRA_RESOURCES_DIR,
+                                   "--start",
+                                   replay.name.id(),
+                                   "--mode",
+                                   replay.name.mode,
+                                   "--frames",
+                                   std::to_string(replay.frames),
+                                   "--script",
+                                   replay.script};
   args.insert(args.end(), extra.begin(), extra.end());
   // The longest replays play for minutes of game time; under the sanitizers
   // on a busy machine that has taken close to the usual minute.
@@ -93,34 +167,79 @@ hosttest::HostExit play(const Replay& replay, const Scratch& scratch, const std:
 
 class ShippedReplay : public ::testing::TestWithParam<Replay> {};
 
-TEST_P(ShippedReplay, FinishesItsLevelWithThreeStarsInMediumMode) {
+TEST_P(ShippedReplay, FinishesItsLevelWithThreeStarsInItsMode) {
   const Replay& replay = GetParam();
+  ASSERT_TRUE(replay.name.ok) << replay.script
+                              << " is not named Z.L.txt, Z.L.easy.txt, Z.L.hard.txt or Z.L.drawn.txt";
   ASSERT_GT(replay.frames, 0) << replay.script << " does not start with \"# frames N\"";
   Scratch scratch;
   const hosttest::HostExit exit = play(replay, scratch, "data");
   ASSERT_EQ(exit.status, 0) << exit.err;
-  const auto rows = query(scratch.file("data/game.db"),
-                          "SELECT stars FROM level WHERE id = '" + replay.level + "' AND mode = 'medium'");
-  ASSERT_EQ(rows.size(), 1u) << "no medium result saved for " << replay.level << "\n" << exit.err;
+  const auto rows =
+      query(scratch.file("data/game.db"), "SELECT stars, mode FROM level WHERE id = ?1", {replay.name.id()});
+  ASSERT_EQ(rows.size(), 1u) << "not one result saved for " << replay.name.id() << "\n" << exit.err;
+  EXPECT_EQ(rows[0][1], replay.name.mode) << exit.err;
   EXPECT_EQ(rows[0][0], "3") << exit.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedReplay, ::testing::ValuesIn(shippedReplays()),
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedReplay, ::testing::ValuesIn(replaysToPlay()),
                          [](const ::testing::TestParamInfo<Replay>& param) {
-                           std::string name = "Level_" + param.param.level;
-                           std::replace(name.begin(), name.end(), '.', '_');
-                           return name;
+                           std::string name = fs::path(param.param.script).stem().string();
+                           if (param.param.name.ok && param.param.name.mode == "medium" &&
+                               !param.param.name.drawn)
+                             name += ".medium";
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                           return "Level_" + name;
                          });
 
-TEST(ShippedReplays, CoverTheShippedLevels) {
-  // Every replay names a level the zone table ships.
+TEST(ShippedReplays, AreNamedForTheShippedLevels) {
+  const auto zones = shippedZones();
+  ASSERT_FALSE(zones.empty()) << "no zone table";
   for (const Replay& r : shippedReplays()) {
-    int zone = 0, level = 0;
-    ASSERT_EQ(std::sscanf(r.level.c_str(), "%d.%d", &zone, &level), 2) << r.script;
-    EXPECT_TRUE(fs::exists(fs::path(HALCYRA_CONTENT_DIR) / "Adventures" / std::to_string(zone) /
-                           (std::to_string(level) + ".1.xml")))
+    ASSERT_TRUE(r.name.ok) << r.script
+                           << " is not named Z.L.txt, Z.L.easy.txt, Z.L.hard.txt or Z.L.drawn.txt";
+    const auto zone = zones.find(r.name.zone);
+    EXPECT_TRUE(zone != zones.end() && r.name.level <= zone->second)
+        << r.script << ": the zone table does not ship level " << r.name.id();
+    EXPECT_TRUE(fs::exists(fs::path(HALCYRA_CONTENT_DIR) / "Adventures" / std::to_string(r.name.zone) /
+                           (std::to_string(r.name.level) + ".1.xml")))
         << r.script;
   }
+}
+
+TEST(ShippedReplays, EveryShippedLevelHasItsFourReplays) {
+  for (const auto& [zone, count] : shippedZones())
+    for (int level = 1; level <= count; ++level)
+      for (const auto& [mode, drawn] : std::vector<std::pair<std::string, bool>>{
+               {"easy", false}, {"medium", false}, {"hard", false}, {"medium", true}}) {
+        const std::string file = levels::replayFileName(zone, level, mode, drawn);
+        EXPECT_TRUE(fs::exists(replayFolder() / file)) << "no replay " << file;
+      }
+}
+
+TEST(ShippedReplays, DrawnOnesAreDrawnAsAPlayerDraws) {
+  for (const Replay& r : shippedReplays()) {
+    if (!r.name.drawn) continue;
+    const levels::ReplayScript script = levels::readReplayScript(r.script);
+    ASSERT_TRUE(script.ok) << script.problem;
+    for (const std::string& problem : levels::notDrawnAsAPlayer(script))
+      ADD_FAILURE() << r.script << ": " << problem;
+  }
+}
+
+TEST(ShippedReplays, MediumOnesSpendAtMostOnePowerUp) {
+  for (const Replay& r : shippedReplays()) {
+    if (r.name.mode != "medium") continue;
+    const levels::ReplayScript script = levels::readReplayScript(r.script);
+    ASSERT_TRUE(script.ok) << script.problem;
+    EXPECT_LE(script.powerUps(), 1) << r.script;
+  }
+}
+
+TEST(ShippedReplays, TheSanitizerSampleIsShipped) {
+  for (const std::string& file : sanitizerSample()) EXPECT_TRUE(fs::exists(replayFolder() / file)) << file;
 }
 
 TEST(ShippedReplays, ARunTwiceGivesTheSameFrames) {
@@ -129,7 +248,7 @@ TEST(ShippedReplays, ARunTwiceGivesTheSameFrames) {
   // A level with enemies, a power-up and a part change if there is one.
   Replay replay = replays.front();
   for (const Replay& r : replays)
-    if (r.level == "1.13") replay = r;
+    if (r.name.id() == "1.13" && r.name.mode == "medium" && !r.name.drawn) replay = r;
   Scratch scratch;
   auto shotsOf = [&](const std::string& run) {
     std::vector<std::string> args;
@@ -145,7 +264,7 @@ TEST(ShippedReplays, ARunTwiceGivesTheSameFrames) {
     const std::string a = hosttest::slurp(scratch.file("a" + std::to_string(frame) + ".png"));
     const std::string b = hosttest::slurp(scratch.file("b" + std::to_string(frame) + ".png"));
     ASSERT_FALSE(a.empty()) << "frame " << frame << " was not saved";
-    EXPECT_TRUE(a == b) << "frame " << frame << " of " << replay.level << " differs between two runs";
+    EXPECT_TRUE(a == b) << "frame " << frame << " of " << replay.name.id() << " differs between two runs";
   }
 }
 

@@ -49,20 +49,30 @@ std::optional<Box> bodyBox(const Element& e, const Pictures& pictures) {
     return Box{{e.x, e.y}, size.width / 2 * factor, size.height / 2 * factor, angle};
   };
   switch (e.kind) {
-    case ElementKind::Wall: return sized(drawnWallImage(e.image), e.angle, 1);
-    case ElementKind::Door: return sized("wall.png", e.angle, 1);
-    case ElementKind::ForceField: return sized(e.image, e.angle, 1);
-    case ElementKind::Key: return sized(e.image, e.angle, 1);
+    case ElementKind::Wall:
+      return sized(drawnWallImage(e.image), e.angle, 1);
+    case ElementKind::Door:
+      return sized("wall.png", e.angle, 1);
+    case ElementKind::ForceField:
+      return sized(e.image, e.angle, 1);
+    case ElementKind::Key:
+      return sized(e.image, e.angle, 1);
     // An atom's box takes its picture's full width and height as half-extents.
-    case ElementKind::Atom: return sized("atom_center.png", 0, 2);
-    case ElementKind::Portal: return sized("orbDot.png", 0, 1);
-    default: return std::nullopt;
+    case ElementKind::Atom:
+      return sized("atom_center.png", 0, 2);
+    case ElementKind::Portal:
+      return sized("orbDot.png", 0, 1);
+    default:
+      return std::nullopt;
   }
 }
 
 Box decorationBox(const Element& e, const Pictures& pictures) {
   const PictureSize size = pictures.sizeOf(e.image);
-  return Box{{e.x, e.y}, size.width / 2 * e.scale, size.height / 2 * e.scale, e.kind == ElementKind::Galaxy ? e.angle : 0};
+  return Box{{e.x, e.y},
+             size.width / 2 * e.scale,
+             size.height / 2 * e.scale,
+             e.kind == ElementKind::Galaxy ? e.angle : 0};
 }
 
 }  // namespace levels

@@ -31,7 +31,9 @@ struct Box {
 struct Rect {
   double left, bottom, right, top;
   const char* name;
-  bool overlaps(double l, double b, double r, double t) const { return l < right && r > left && b < top && t > bottom; }
+  bool overlaps(double l, double b, double r, double t) const {
+    return l < right && r > left && b < top && t > bottom;
+  }
 };
 
 // The corners of the 480 x 320 design where the HUD sits: the level name

@@ -55,7 +55,8 @@ class FileCheck {
     for (size_t i = 1; i < levels.size(); ++i) problem(levels[i], "a second <level> element");
     const auto players = file_.all(ElementKind::Player);
     if (players.empty()) problem(nullptr, "no <player>: the part cannot be played");
-    for (size_t i = 1; i < players.size(); ++i) problem(players[i], "a second <player>: the scene keeps only the last");
+    for (size_t i = 1; i < players.size(); ++i)
+      problem(players[i], "a second <player>: the scene keeps only the last");
     const auto walls = file_.all(ElementKind::Walls);
     if (walls.size() > 1) problem(walls[1], "a second <walls> colour: walls would not share one colour");
     for (const Element& e : file_.elements) {
@@ -86,7 +87,8 @@ class FileCheck {
       switch (e.kind) {
         case ElementKind::Player:
         case ElementKind::Enemy:
-          inside(e, e.x - radius, std::max(0.0, e.y) - radius, e.x + radius, std::max(0.0, e.y) + radius, true);
+          inside(e, e.x - radius, std::max(0.0, e.y) - radius, e.x + radius, std::max(0.0, e.y) + radius,
+                 true);
           break;
         case ElementKind::SpaceObject:
         case ElementKind::Galaxy:
@@ -122,12 +124,14 @@ class FileCheck {
       if (e.kind != ElementKind::Door && e.kind != ElementKind::ForceField) continue;
       auto box = bodyBox(e, pictures_);
       if (!box) continue;
-      const double c = std::cos(box->angle * 3.14159265358979323846 / 180), s = std::sin(box->angle * 3.14159265358979323846 / 180);
+      const double c = std::cos(box->angle * 3.14159265358979323846 / 180),
+                   s = std::sin(box->angle * 3.14159265358979323846 / 180);
       bool covered = false;
       for (double t = -box->halfWidth + 10; t <= box->halfWidth - 10 && !covered; t += 2)
         for (const Box& w : walls) covered = covered || w.distanceTo({e.x + t * c, e.y + t * s}) == 0;
-      if (covered) problem(&e, std::string(e.kind == ElementKind::Door ? "door" : "force field") + " at " + at({e.x, e.y}) +
-                                   " lies on a wall: leave its opening free");
+      if (covered)
+        problem(&e, std::string(e.kind == ElementKind::Door ? "door" : "force field") + " at " +
+                        at({e.x, e.y}) + " lies on a wall: leave its opening free");
     }
   }
 
@@ -175,9 +179,12 @@ class FileCheck {
         problem(&e, "enemy kind id=" + std::to_string(e.id) + " does not exist (kinds are 1 to 6)");
       if (e.kind != ElementKind::Enemy && e.kind != ElementKind::Atom) continue;
       if (!e.patrol.empty() && e.patrol != "Circular" && e.patrol != "Linear")
-        problem(&e, "patrol \"" + e.patrol + "\" is neither Circular nor Linear (it would run back and forth)");
+        problem(&e,
+                "patrol \"" + e.patrol + "\" is neither Circular nor Linear (it would run back and forth)");
       if (e.points.size() == 1 && e.patrol != "Circular")
-        problem(&e, "a back-and-forth patrol of one point runs off its path: give two points or make it Circular");
+        problem(
+            &e,
+            "a back-and-forth patrol of one point runs off its path: give two points or make it Circular");
     }
     for (const Element* f : file_.all(ElementKind::ForceField))
       if (f->delay < 0) problem(f, "negative start delay id=" + number(f->delay));
@@ -187,7 +194,8 @@ class FileCheck {
     std::map<int, std::vector<const Element*>> byId;
     for (const Element* p : file_.all(ElementKind::Portal)) byId[p->id].push_back(p);
     for (const auto& [id, list] : byId) {
-      if (list.size() == 1) problem(list[0], "portal id " + std::to_string(id) + " has no twin");
+      if (list.size() == 1)
+        problem(list[0], "portal id " + std::to_string(id) + " has no twin");
       else if (list.size() > 2)
         problem(list[2], "portal id " + std::to_string(id) + " has " + std::to_string(list.size()) +
                              " portals: a pair is two, the others all lead to the first one found");
@@ -202,8 +210,8 @@ class FileCheck {
       const std::string part = partFilePath(file_, d->id);
       std::error_code ec;
       if (!std::filesystem::is_regular_file(part, ec))
-        problem(d, "door id " + std::to_string(d->id) + " leads to part " + std::to_string(d->id) + ", but " + part +
-                       " does not exist");
+        problem(d, "door id " + std::to_string(d->id) + " leads to part " + std::to_string(d->id) + ", but " +
+                       part + " does not exist");
       if (file_.part > 0 && d->id == file_.part)
         problem(d, "door id " + std::to_string(d->id) + " leads back into this same part");
     }
@@ -246,7 +254,8 @@ class FileCheck {
                        std::to_string(d->id) + " and no switch has that id");
     bool leaves = false;
     for (int id : doorIds) leaves = leaves || id >= 0;
-    if (!leaves) problem(nullptr, "no exit door (id 0) and no door to another part: the part cannot be finished");
+    if (!leaves)
+      problem(nullptr, "no exit door (id 0) and no door to another part: the part cannot be finished");
   }
 
   // An enemy that has the player's start in view attacks before the player
@@ -292,8 +301,9 @@ class FileCheck {
                         " cannot be reached from the player's start");
       if (e.kind == ElementKind::Door && e.id >= 0 && !reach.doorsEntered.count(&e))
         problem(&e, std::string(e.id == 0 ? "exit door" : "part door") + " at " + at({e.x, e.y}) +
-                        (reach.doorsOpened.count(&e) ? " opens but cannot be reached"
-                                                     : " cannot be reached open: its keys or switches are out of reach"));
+                        (reach.doorsOpened.count(&e)
+                             ? " opens but cannot be reached"
+                             : " cannot be reached open: its keys or switches are out of reach"));
     }
   }
 
@@ -327,8 +337,9 @@ void levelAtoms(const LevelFile& first, std::vector<Diagnostic>& problems) {
   }
   if (atoms != 3)
     problems.push_back({first.path, 0, "",
-                        "level " + std::to_string(first.zone) + "." + std::to_string(first.level) + " holds " +
-                            std::to_string(atoms) + " atom(s) over its parts; a level holds 3, its stars"});
+                        "level " + std::to_string(first.zone) + "." + std::to_string(first.level) +
+                            " holds " + std::to_string(atoms) +
+                            " atom(s) over its parts; a level holds 3, its stars"});
 }
 
 }  // namespace

@@ -31,20 +31,38 @@ const std::vector<ElementRule>& elementRules() {
       {"level", ElementKind::Level, {{"width", Type::Int}, {"height", Type::Int}}},
       {"walls", ElementKind::Walls, {{"color", Type::Colour}}},
       {"player", ElementKind::Player, {{"x", Type::Real}, {"y", Type::Real}}},
-      {"key", ElementKind::Key,
+      {"key",
+       ElementKind::Key,
        {{"x", Type::Int}, {"y", Type::Int}, {"image", Type::Text}, {"id", Type::Int}, {"angle", Type::Int}}},
       {"atom", ElementKind::Atom, {{"x", Type::Int}, {"y", Type::Int}, {"patrol", Type::Text}}},
-      {"portal", ElementKind::Portal, {{"x", Type::Int}, {"y", Type::Int}, {"image", Type::Text}, {"id", Type::Int}}},
-      {"spaceObject", ElementKind::SpaceObject,
+      {"portal",
+       ElementKind::Portal,
+       {{"x", Type::Int}, {"y", Type::Int}, {"image", Type::Text}, {"id", Type::Int}}},
+      {"spaceObject",
+       ElementKind::SpaceObject,
        {{"x", Type::Int}, {"y", Type::Int}, {"scale", Type::Real}, {"image", Type::Text}}},
-      {"galaxy", ElementKind::Galaxy,
-       {{"x", Type::Int}, {"y", Type::Int}, {"angle", Type::Real}, {"scale", Type::Real}, {"image", Type::Text}}},
-      {"wall", ElementKind::Wall,
-       {{"x", Type::Real}, {"y", Type::Real}, {"angle", Type::Int}, {"flipX", Type::Bool}, {"image", Type::Text}}},
-      {"door", ElementKind::Door, {{"x", Type::Real}, {"y", Type::Real}, {"angle", Type::Real}, {"id", Type::Int}}},
-      {"forcefield", ElementKind::ForceField,
+      {"galaxy",
+       ElementKind::Galaxy,
+       {{"x", Type::Int},
+        {"y", Type::Int},
+        {"angle", Type::Real},
+        {"scale", Type::Real},
+        {"image", Type::Text}}},
+      {"wall",
+       ElementKind::Wall,
+       {{"x", Type::Real},
+        {"y", Type::Real},
+        {"angle", Type::Int},
+        {"flipX", Type::Bool},
+        {"image", Type::Text}}},
+      {"door",
+       ElementKind::Door,
+       {{"x", Type::Real}, {"y", Type::Real}, {"angle", Type::Real}, {"id", Type::Int}}},
+      {"forcefield",
+       ElementKind::ForceField,
        {{"x", Type::Int}, {"y", Type::Int}, {"angle", Type::Int}, {"id", Type::Real}, {"image", Type::Text}}},
-      {"enemy", ElementKind::Enemy,
+      {"enemy",
+       ElementKind::Enemy,
        {{"x", Type::Int},
         {"y", Type::Int},
         {"id", Type::Int},
@@ -192,8 +210,9 @@ LevelFile readLevelFile(const std::string& path) {
     for (const AttributeRule& a : rule->attributes) {
       auto it = e.attributes.find(a.name);
       if (it == e.attributes.end()) {
-        problem(line, name, std::string("missing attribute '") + a.name +
-                                "' (the game logs \"XML missing attribute\" and reads it as empty)");
+        problem(line, name,
+                std::string("missing attribute '") + a.name +
+                    "' (the game logs \"XML missing attribute\" and reads it as empty)");
         continue;
       }
       const std::string& v = it->second;
@@ -203,32 +222,48 @@ LevelFile readLevelFile(const std::string& path) {
       switch (a.type) {
         case Type::Int:
           if (!parseInt(v, i))
-            problem(line, name, attr + "=\"" + v + "\" is not a whole number (the game would read " +
-                                    std::to_string(i) + ")");
-          if (attr == "x") e.x = i;
-          else if (attr == "y") e.y = i;
-          else if (attr == "id") e.id = i;
-          else if (attr == "angle") e.angle = i;
-          else if (attr == "width") e.width = i;
-          else if (attr == "height") e.height = i;
+            problem(line, name,
+                    attr + "=\"" + v + "\" is not a whole number (the game would read " + std::to_string(i) +
+                        ")");
+          if (attr == "x")
+            e.x = i;
+          else if (attr == "y")
+            e.y = i;
+          else if (attr == "id")
+            e.id = i;
+          else if (attr == "angle")
+            e.angle = i;
+          else if (attr == "width")
+            e.width = i;
+          else if (attr == "height")
+            e.height = i;
           break;
         case Type::Real:
           if (!parseReal(v, r)) problem(line, name, attr + "=\"" + v + "\" is not a number");
-          if (attr == "x") e.x = r;
-          else if (attr == "y") e.y = r;
-          else if (attr == "angle") e.angle = r;
-          else if (attr == "scale") e.scale = r;
-          else if (attr == "speed") e.speed = r;
-          else if (attr == "id") e.delay = r;  // a force field's id is its start delay
+          if (attr == "x")
+            e.x = r;
+          else if (attr == "y")
+            e.y = r;
+          else if (attr == "angle")
+            e.angle = r;
+          else if (attr == "scale")
+            e.scale = r;
+          else if (attr == "speed")
+            e.speed = r;
+          else if (attr == "id")
+            e.delay = r;  // a force field's id is its start delay
           break;
         case Type::Bool:
           if (v != "true" && v != "false")
-            problem(line, name, attr + "=\"" + v + "\" is neither true nor false (the game reads it as false)");
+            problem(line, name,
+                    attr + "=\"" + v + "\" is neither true nor false (the game reads it as false)");
           e.flipX = v == "true";
           break;
         case Type::Text:
-          if (attr == "image") e.image = v;
-          else if (attr == "patrol") e.patrol = v;
+          if (attr == "image")
+            e.image = v;
+          else if (attr == "patrol")
+            e.patrol = v;
           break;
         case Type::Colour: {
           static const std::regex colour(R"(#[0-9A-Fa-f]{6})");

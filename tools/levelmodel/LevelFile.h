@@ -11,13 +11,25 @@ namespace levels {
 
 struct Diagnostic {
   std::string file;
-  int line = 0;            // 0 when the problem belongs to the file as a whole
-  std::string element;     // empty when the problem belongs to the file as a whole
+  int line = 0;         // 0 when the problem belongs to the file as a whole
+  std::string element;  // empty when the problem belongs to the file as a whole
   std::string message;
 };
 
 enum class ElementKind {
-  Level, Walls, Player, Key, Atom, Portal, SpaceObject, Galaxy, Wall, Door, ForceField, Enemy, Point
+  Level,
+  Walls,
+  Player,
+  Key,
+  Atom,
+  Portal,
+  SpaceObject,
+  Galaxy,
+  Wall,
+  Door,
+  ForceField,
+  Enemy,
+  Point
 };
 
 const char* elementName(ElementKind kind);
@@ -43,8 +55,8 @@ struct LevelFile {
   std::string path;
   // From a file named "L.P.xml" inside a folder named after its zone; 0 when the name does not say.
   int zone = 0, level = 0, part = 0;
-  bool parsed = false;           // the XML could be read
-  std::vector<Element> elements; // in document order; points sit inside their owner
+  bool parsed = false;            // the XML could be read
+  std::vector<Element> elements;  // in document order; points sit inside their owner
   std::vector<Diagnostic> problems;
 
   std::vector<const Element*> all(ElementKind kind) const;

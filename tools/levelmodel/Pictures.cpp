@@ -12,15 +12,15 @@ const char* const kFolders[] = {"IPhone", "IPad", "IPadHD"};
 // Design sizes of the pictures level files use, for runs without resources.
 const std::map<std::string, PictureSize>& builtInSizes() {
   static const std::map<std::string, PictureSize> sizes = {
-      {"wall.png", {64, 8}},         {"wall_long.png", {128, 8}},   {"wall_half.png", {32, 8}},
-      {"forcefield.png", {64, 8}},   {"crystal1.png", {16, 16}},    {"crystal2.png", {16, 16}},
-      {"crystal3.png", {16, 16}},    {"crystal4.png", {16, 16}},    {"orbDot.png", {12, 12}},
-      {"atom_center.png", {20, 20}}, {"crystalStar.png", {8, 8}},   {"planet1.png", {64, 64}},
-      {"planet2.png", {64, 64}},     {"planet3.png", {96, 64}},     {"planet4.png", {64, 64}},
-      {"planet5.png", {64, 64}},     {"planet6.png", {64, 64}},     {"purple_planet.png", {40, 40}},
-      {"nebula1.png", {128, 96}},    {"nebula2.png", {128, 96}},    {"nebula3.png", {128, 96}},
-      {"nebula4.png", {128, 96}},    {"galaxy2.png", {96, 64}},     {"galaxy21.png", {96, 64}},
-      {"galaxy22.png", {96, 64}},    {"galaxy23.png", {96, 64}},    {"galaxy29.png", {96, 64}},
+      {"wall.png", {64, 8}},         {"wall_long.png", {128, 8}}, {"wall_half.png", {32, 8}},
+      {"forcefield.png", {64, 8}},   {"crystal1.png", {16, 16}},  {"crystal2.png", {16, 16}},
+      {"crystal3.png", {16, 16}},    {"crystal4.png", {16, 16}},  {"orbDot.png", {12, 12}},
+      {"atom_center.png", {20, 20}}, {"crystalStar.png", {8, 8}}, {"planet1.png", {64, 64}},
+      {"planet2.png", {64, 64}},     {"planet3.png", {96, 64}},   {"planet4.png", {64, 64}},
+      {"planet5.png", {64, 64}},     {"planet6.png", {64, 64}},   {"purple_planet.png", {40, 40}},
+      {"nebula1.png", {128, 96}},    {"nebula2.png", {128, 96}},  {"nebula3.png", {128, 96}},
+      {"nebula4.png", {128, 96}},    {"galaxy2.png", {96, 64}},   {"galaxy21.png", {96, 64}},
+      {"galaxy22.png", {96, 64}},    {"galaxy23.png", {96, 64}},  {"galaxy29.png", {96, 64}},
       {"galaxy39.png", {96, 64}},
   };
   return sizes;
@@ -52,7 +52,8 @@ std::vector<std::string> Pictures::missingFrom(const std::string& name) const {
   if (resourcesDir_.empty()) return missing;
   for (const char* folder : kFolders) {
     std::error_code ec;
-    if (name.empty() || !std::filesystem::is_regular_file(std::filesystem::path(resourcesDir_) / folder / name, ec))
+    if (name.empty() ||
+        !std::filesystem::is_regular_file(std::filesystem::path(resourcesDir_) / folder / name, ec))
       missing.push_back(folder);
   }
   return missing;

@@ -34,7 +34,7 @@ std::string drawnWallImage(const std::string& image);
 
 // Key kind codes from the picture name, as the loader picks them.
 int keyKindOf(const std::string& image);
-bool isSwitchImage(const std::string& image);  // kind 15, a switch
+bool isSwitchImage(const std::string& image);      // kind 15, a switch
 bool isFirstGroupImage(const std::string& image);  // kind 16, always counted in the first group
 
 }  // namespace levels

@@ -66,7 +66,9 @@ int nearestFree(Vec p, const std::vector<char>& blocked, double within) {
 }  // namespace
 
 std::vector<int> cellsWithin(const Box& box, double reach) { return cellsNear(box, reach); }
-int nearestFreeCell(Vec p, const std::vector<char>& blocked, double within) { return nearestFree(p, blocked, within); }
+int nearestFreeCell(Vec p, const std::vector<char>& blocked, double within) {
+  return nearestFree(p, blocked, within);
+}
 
 int ReachGrid::cellAt(Vec p) {
   if (!(p.x >= 0 && p.y >= 0 && p.x < kDesignWidth && p.y < kDesignHeight)) return -1;
@@ -107,7 +109,8 @@ Reach explore(const LevelFile& file, const Pictures& pictures, const KeyGroups& 
   std::vector<Door> doors;
   for (const Element* door : file.all(ElementKind::Door))
     if (auto box = bodyBox(*door, pictures))
-      doors.push_back({door, cellsNear(*box, radius + kBlockSlack), cellsNear(*box, radius + kBlockSlack + kTouchSlack)});
+      doors.push_back(
+          {door, cellsNear(*box, radius + kBlockSlack), cellsNear(*box, radius + kBlockSlack + kTouchSlack)});
 
   // Everything the orb can touch, by the cells from which it touches it.
   std::map<const Element*, std::vector<int>> touchCells;
@@ -131,7 +134,8 @@ Reach explore(const LevelFile& file, const Pictures& pictures, const KeyGroups& 
   const std::vector<const Element*> portals = file.all(ElementKind::Portal);
   auto twinOf = [&](const Element* portal) -> const Element* {
     for (const Element* other : portals)
-      if (other != portal && other->id == portal->id && (other->x != portal->x || other->y != portal->y)) return other;
+      if (other != portal && other->id == portal->id && (other->x != portal->x || other->y != portal->y))
+        return other;
     return nullptr;
   };
 
@@ -151,7 +155,8 @@ Reach explore(const LevelFile& file, const Pictures& pictures, const KeyGroups& 
     std::deque<int> queue;
     auto seed = [&](Vec p) {
       const int cell = ReachGrid::cellAt(p);
-      const int from = (cell >= 0 && !blocked[static_cast<size_t>(cell)]) ? cell : nearestFree(p, blocked, radius);
+      const int from =
+          (cell >= 0 && !blocked[static_cast<size_t>(cell)]) ? cell : nearestFree(p, blocked, radius);
       if (from >= 0 && !seen[static_cast<size_t>(from)]) {
         seen[static_cast<size_t>(from)] = 1;
         queue.push_back(from);
@@ -193,7 +198,8 @@ Reach explore(const LevelFile& file, const Pictures& pictures, const KeyGroups& 
       if (!group.balances()) return;
       int got = 0;
       for (const Element* key : group.collected) got += reach.reached.count(key) ? 1 : 0;
-      const bool complete = needsAll ? got == static_cast<int>(group.collected.size()) : got >= group.needed();
+      const bool complete =
+          needsAll ? got == static_cast<int>(group.collected.size()) : got >= group.needed();
       if (complete)
         for (int id : group.idsOpened()) openIds.insert(id);
     };

@@ -25,10 +25,10 @@ class ReachGrid {
 
 struct Reach {
   bool startBlocked = false;
-  std::set<const Element*> reached;      // atoms, keys, switches and portals the orb can touch
-  std::set<const Element*> doorsOpened;  // doors some reached key group or switch opens
-  std::set<const Element*> doorsEntered; // open exit or part doors the orb can touch
-  std::vector<char> reachable;           // per grid cell: the orb's centre can get there
+  std::set<const Element*> reached;       // atoms, keys, switches and portals the orb can touch
+  std::set<const Element*> doorsOpened;   // doors some reached key group or switch opens
+  std::set<const Element*> doorsEntered;  // open exit or part doors the orb can touch
+  std::vector<char> reachable;            // per grid cell: the orb's centre can get there
 };
 
 // The grid cells whose centre lies within `reach` of the box.

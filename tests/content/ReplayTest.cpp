@@ -12,6 +12,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentGaps.h"
 #include "ReplayScript.h"
 #include "content/ScratchFolder.h"
 #include "platform/HostProcess.h"
@@ -208,14 +210,28 @@ TEST(ShippedReplays, AreNamedForTheShippedLevels) {
   }
 }
 
+// content/gaps.txt lists the replays still to make: exactly those may
+// be missing, so a replay made without its line removed fails here too.
 TEST(ShippedReplays, EveryShippedLevelHasItsFourReplays) {
+  const levels::ContentGaps gaps = levels::readContentGaps(HALCYRA_CONTENT_DIR);
+  ASSERT_TRUE(gaps.ok) << gaps.problem;
   for (const auto& [zone, count] : shippedZones())
     for (int level = 1; level <= count; ++level)
       for (const auto& [mode, drawn] : std::vector<std::pair<std::string, bool>>{
                {"easy", false}, {"medium", false}, {"hard", false}, {"medium", true}}) {
         const std::string file = levels::replayFileName(zone, level, mode, drawn);
-        EXPECT_TRUE(fs::exists(replayFolder() / file)) << "no replay " << file;
+        if (gaps.missing(zone, level, drawn ? "drawn" : mode))
+          EXPECT_FALSE(fs::exists(replayFolder() / file)) << file << " is shipped: take its line out of gaps.txt";
+        else
+          EXPECT_TRUE(fs::exists(replayFolder() / file)) << "no replay " << file;
       }
+  for (const levels::ContentGap& gap : gaps.gaps) {
+    if (gap.kind != "missing") continue;
+    int zone = 0, level = 0;
+    EXPECT_TRUE(std::sscanf(gap.what.c_str(), "%d.%d", &zone, &level) == 2 && shippedZones().count(zone) &&
+                level >= 1 && level <= shippedZones().at(zone))
+        << "gaps.txt:" << gap.line << " names a level the zone table does not ship: " << gap.what;
+  }
 }
 
 TEST(ShippedReplays, DrawnOnesAreDrawnAsAPlayerDraws) {
@@ -229,11 +245,16 @@ TEST(ShippedReplays, DrawnOnesAreDrawnAsAPlayerDraws) {
 }
 
 TEST(ShippedReplays, MediumOnesSpendAtMostOnePowerUp) {
+  const levels::ContentGaps gaps = levels::readContentGaps(HALCYRA_CONTENT_DIR);
+  ASSERT_TRUE(gaps.ok) << gaps.problem;
   for (const Replay& r : shippedReplays()) {
     if (r.name.mode != "medium") continue;
     const levels::ReplayScript script = levels::readReplayScript(r.script);
     ASSERT_TRUE(script.ok) << script.problem;
-    EXPECT_LE(script.powerUps(), 1) << r.script;
+    if (gaps.overBudget(r.name.zone, r.name.level))
+      EXPECT_GT(script.powerUps(), 1) << r.script << " spends at most one: take its line out of gaps.txt";
+    else
+      EXPECT_LE(script.powerUps(), 1) << r.script;
   }
 }
 

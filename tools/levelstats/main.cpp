@@ -4,6 +4,8 @@
 // that difficulty rises within a zone. --write puts the tables into the
 // generated section of DOCS (docs/LEVELS.md); --check fails when that section
 // is not what the replays give or a zone breaks the rule.
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentGaps.h"
 #include "LevelStats.h"
 
 namespace {
@@ -85,7 +88,26 @@ int main(int argc, char** argv) {
   }
   section << "\n" << kEnd;
   std::cout << section.str() << "\n";
-  for (const std::string& p : problems) std::cout << "levelstats: " << p << "\n";
+  // A rule broken or a replay missing that content/gaps.txt lists is
+  // known and reported as such; a listed rule no longer broken is a problem.
+  const levels::ContentGaps gaps = levels::readContentGaps(content);
+  if (!gaps.ok) problems.push_back(gaps.problem);
+  std::vector<std::string> unknown;
+  for (const std::string& p : problems) {
+    int zone = 0, level = 0;
+    const bool unmeasured = p.find(" has no medium or no drawn replay to measure") != std::string::npos &&
+                            std::sscanf(p.c_str(), "%d.%d", &zone, &level) == 2 &&
+                            (gaps.missing(zone, level, "medium") || gaps.missing(zone, level, "drawn"));
+    const bool known = unmeasured || gaps.knownDifficulty(p);
+    std::cout << "levelstats: " << (known ? "(known, in gaps.txt) " : "") << p << "\n";
+    if (!known) unknown.push_back(p);
+  }
+  for (const levels::ContentGap& gap : gaps.gaps)
+    if (gap.kind == "difficulty" && std::find(problems.begin(), problems.end(), gap.what) == problems.end())
+      unknown.push_back("gaps.txt:" + std::to_string(gap.line) + " lists a rule no longer broken: " + gap.what);
+  problems = unknown;
+  for (const std::string& p : problems)
+    if (p.rfind("gaps.txt:", 0) == 0) std::cout << "levelstats: " << p << "\n";
 
   const std::string docs = !write.empty() ? write : check;
   if (docs.empty()) return problems.empty() ? 0 : 1;

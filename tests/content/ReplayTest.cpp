@@ -251,7 +251,7 @@ TEST(ShippedReplays, MediumOnesSpendAtMostOnePowerUp) {
     if (r.name.mode != "medium") continue;
     const levels::ReplayScript script = levels::readReplayScript(r.script);
     ASSERT_TRUE(script.ok) << script.problem;
-    if (gaps.overBudget(r.name.zone, r.name.level))
+    if (!r.name.drawn && gaps.overBudget(r.name.zone, r.name.level))
       EXPECT_GT(script.powerUps(), 1) << r.script << " spends at most one: take its line out of gaps.txt";
     else
       EXPECT_LE(script.powerUps(), 1) << r.script;

@@ -2,6 +2,7 @@
 
 #include "app/AppiraterHelper.h"
 #include "app/GameData.h"
+#include "app/PartPath.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -35,8 +36,7 @@ void GameApplication::openRequestedLevel() {
   GameData.CurrentWorld = launch_.zone;
   GameData.CurrentLevel = launch_.level;
   GameData.CurrentPart = 1;
-  const std::string path = CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld,
-                                                    GameData.CurrentLevel, GameData.CurrentPart);
+  const std::string path = levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, GameData.CurrentPart);
   engine::log("Starting level %d.%d (%s) in mode %d", GameData.CurrentWorld, GameData.CurrentLevel,
               path.c_str(), GameData.GameMode);
   if (engine::Scene* level = LevelScene::scene(path))

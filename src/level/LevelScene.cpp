@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
+#include "app/LevelAtoms.h"
+#include "app/PartPath.h"
 #include "app/SQLiteDatabase.h"
 #include "characters/Player.h"
 #include "characters/TrailParticle.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -19,8 +23,8 @@
 #include "objects/Atom.h"
 #include "objects/Door.h"
 #include "objects/Key.h"
-#include "objects/Portal.h"
 #include "objects/Orb.h"
+#include "objects/Portal.h"
 #include "physics/CollisionCategories.h"
 #include "physics/MyContactListener.h"
 #include "physics/SpriteEX.h"
@@ -28,14 +32,8 @@
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 1;
-// A level has three atoms; a door back into an earlier part reloads that
-// part's atoms, so the running count can pass them.
-constexpr int kMaxStars = 3;
-constexpr int kModeMedium = 14;
-constexpr int kModeHard = 15;
 
 // The level layers alive now (one, two during a fade), so LevelScene::of can
 // compare pointers up a node's parents instead of a type check at each one:
@@ -137,7 +135,7 @@ void LevelScene::updateBodies() {
     if (sprite->body == entry.body) {
       const b2Vec2 position = entry.body->GetPosition();
       sprite->setPosition(position.x * ptm, position.y * ptm);
-      sprite->setRotation(-(entry.body->GetAngle() * kDegreesPerRadian));
+      sprite->setRotation(-(entry.body->GetAngle() * engine::kDegreesPerRadian));
       sprite->OnTick();
     }
   }
@@ -169,18 +167,18 @@ void LevelScene::onAtomCollected() {
     // The player's core shows one more ring per atom of the level: ring
     // layers 4, 5 and 6 for the first, second and third.
     const int n = GameData.LevelAtoms + GameData.PreviousAtoms;
-    if (n >= 1 && n <= 3) {
+    if (n >= 1 && n <= kAtomsPerLevel) {
       if (engine::Node* ring = core->rings[n + 2]) ring->setVisible(true);
     }
     core->startAtomExplosion();
     if (core->centre) core->centre->setScale(core->centre->getScale() + 0.1f);
   }
-  if (GameData.GameMode != kModeHard) player->TurnOnShield();
+  if (GameData.GameMode != kGameModeHard) player->TurnOnShield();
 
-  if (GameData.CurrentWorld == 1 && GameData.CurrentLevel == 2 && GameData.GameMode != kModeHard &&
+  if (GameData.CurrentWorld == 1 && GameData.CurrentLevel == 2 && GameData.GameMode != kGameModeHard &&
       GameData.LevelAtoms == 1) {
-    const char* text = GameData.GameMode == kModeMedium ? "Blue shield protects you from enemies"
-                                                         : "Red shield lets you destroy enemies";
+    const char* text = GameData.GameMode == kGameModeMedium ? "Blue shield protects you from enemies"
+                                                            : "Red shield lets you destroy enemies";
     if (engine::LabelBMFont* hint = addLabel(text, 235, 230))
       hint->runAction(engine::Sequence::create({engine::DelayTime::create(4.0), engine::FadeOut::create(3.0)}));
   }
@@ -267,7 +265,7 @@ void LevelScene::saveResult() {
   const std::string id = GameData.GetCurrentLevelID();
   const std::string mode = GameData.GetCurrentGameMode();
   const int seconds = static_cast<int>(GameData.LevelTime);
-  const int stars = std::min(GameData.PreviousAtoms, kMaxStars);
+  const int stars = std::min(GameData.PreviousAtoms, kAtomsPerLevel);
   if (GameData.Database)
     GameData.Database->SaveLevelResultAsync(id, mode, seconds, stars, GameData.LevelScore,
                                             GameData.takeAtomsWrite(), GameData.Unseen);
@@ -275,7 +273,7 @@ void LevelScene::saveResult() {
 
 void LevelScene::showLevelCompleted() {
   engine::log("Level %s complete: %d of 3 atoms in %d s", GameData.GetCurrentLevelID().c_str(),
-              std::min(GameData.PreviousAtoms, kMaxStars), static_cast<int>(GameData.LevelTime));
+              std::min(GameData.PreviousAtoms, kAtomsPerLevel), static_cast<int>(GameData.LevelTime));
   if (engine::Scene* next = LevelCompletedScene::scene()) {
     if (engine::TransitionFade* fade = engine::TransitionFade::create(kSceneFadeSeconds, next))
       engine::Director::shared().replaceScene(fade);
@@ -288,8 +286,7 @@ void LevelScene::OnLevelChange() {
   paused = true;
   GameData.PreviousAtoms += GameData.LevelAtoms;
   stopChildActions();
-  replaceWithLevel(CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld, GameData.CurrentLevel,
-                                            GameData.CurrentPart));
+  replaceWithLevel(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, GameData.CurrentPart));
 }
 
 void LevelScene::reset() {
@@ -299,7 +296,7 @@ void LevelScene::reset() {
   stopAllActions();
   stopChildActions();
   GameData.CurrentPart = 1;
-  replaceWithLevel(CGameData::string_format("Adventures/%d/%d.1", GameData.CurrentWorld, GameData.CurrentLevel));
+  replaceWithLevel(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, 1));
 }
 
 template <typename Driver>

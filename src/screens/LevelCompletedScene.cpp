@@ -6,6 +6,8 @@
 #include "app/AppiraterHelper.h"
 #include "app/GameData.h"
 #include "app/KiipHelper.h"
+#include "app/LevelAtoms.h"
+#include "app/PartPath.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -47,7 +49,7 @@ LevelCompletedScene* LevelCompletedScene::create() {
 int LevelCompletedScene::shownAtoms() {
   // A door back into an earlier part can count that part's atoms again; the
   // saved result holds at most 3, and so does the screen.
-  return std::min(GameData.PreviousAtoms, 3);
+  return std::min(GameData.PreviousAtoms, kAtomsPerLevel);
 }
 
 int LevelCompletedScene::shownLevelNumber(int level) {
@@ -143,8 +145,7 @@ void LevelCompletedScene::addTextsAndButtons() {
 
 void LevelCompletedScene::onReplay(engine::Ref*) {
   GameData.CurrentPart = 1;
-  showScreen(LevelScene::scene(
-      CGameData::string_format("Adventures/%d/%d.1", GameData.CurrentWorld, GameData.CurrentLevel)));
+  showScreen(LevelScene::scene(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, 1)));
 }
 
 void LevelCompletedScene::onMenu(engine::Ref*) {
@@ -154,8 +155,8 @@ void LevelCompletedScene::onMenu(engine::Ref*) {
 
 void LevelCompletedScene::onNext(engine::Ref*) {
   if (GameData.IncrementLevel()) {
-    showScreen(LevelScene::scene(CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld,
-                                                          GameData.CurrentLevel, GameData.CurrentPart)));
+    showScreen(
+        LevelScene::scene(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, GameData.CurrentPart)));
     return;
   }
   // After a zone's last level: the zone menu, on the next zone's (0-based) page.

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/PartPath.h"
 #include "app/SQLiteDatabase.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Plist.h"
-#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
@@ -186,8 +187,7 @@ void MenuScene::onPlay(engine::Ref* sender) {
   const int n = button->getTag();
   GameData.CurrentLevel = n;
   GameData.CurrentPart = 1;
-  showScreen(LevelScene::scene(
-      CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld, n, GameData.CurrentPart)));
+  showScreen(LevelScene::scene(levelPartPath(GameData.CurrentWorld, n, GameData.CurrentPart)));
 }
 
 void MenuScene::onBack(engine::Ref*) { showScreen(WorldMenuScene::scene()); }

@@ -14,18 +14,19 @@
 #include "characters/Enemy.h"
 #include "characters/Player.h"
 #include "characters/Projectile.h"
+#include "engine/Angles.h"
 #include "engine/Node.h"
 #include "engine/RefVector.h"
 #include "level/LevelScene.h"
-#include "physics/CollisionCategories.h"
-#include "physics/MyContactListener.h"
 #include "objects/RealLevel.h"
+#include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
+#include "physics/MyContactListener.h"
 #include "support/GameFixture.h"
 
 namespace enemytest {
 
-constexpr float kDegrees = 57.29578f;
-constexpr float kRadiansPerDegree = 0.01745329238474369f;
+using engine::kRadiansPerDegree;
 constexpr int kFramesPerSecond = 60;
 
 // A body-carrying stand-in for objects whose only part in these tests is
@@ -109,11 +110,11 @@ class EnemyLevel : public gametest::GameFixture {
     level->addChild(sprite, 50);
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position.Set(x / 32.0f, y / 32.0f);
+    def.position.Set(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre);
     def.userData.pointer = sprite->bodyUserData();
     b2Body* body = level->world->CreateBody(&def);
     b2PolygonShape box;
-    box.SetAsBox(hw / 32.0f, hh / 32.0f);
+    box.SetAsBox(hw / kDesignPointsPerMetre, hh / kDesignPointsPerMetre);
     b2FixtureDef fixture;
     fixture.shape = &box;
     fixture.density = 1.0f;
@@ -143,7 +144,7 @@ class EnemyLevel : public gametest::GameFixture {
 
   // Puts a body (and its sprite) at design point (x, y), as a frame would.
   static void place(SpriteEX* sprite, float x, float y) {
-    sprite->SetTransform(x / 32.0f, y / 32.0f, 0.0f);
+    sprite->SetTransform(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre, 0.0f);
     sprite->setPosition(x, y);
   }
 
@@ -161,7 +162,7 @@ class EnemyLevel : public gametest::GameFixture {
   // Direction of travel, degrees clockwise from +y.
   static float directionOf(const SpriteEX* sprite) {
     const b2Vec2 v = sprite->GetLinearVelocity();
-    return std::atan2(v.x, v.y) * kDegrees;
+    return std::atan2(v.x, v.y) * engine::kDegreesPerRadian;
   }
 
   LevelScene* level = nullptr;

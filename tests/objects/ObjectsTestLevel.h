@@ -11,9 +11,10 @@
 #include "characters/Player.h"
 #include "engine/AudioEngine.h"
 #include "level/LevelScene.h"
+#include "objects/RealLevel.h"
+#include "physics/DesignMetres.h"
 #include "physics/MyContactListener.h"
 #include "physics/SpriteEX.h"
-#include "objects/RealLevel.h"
 #include "support/GameFixture.h"
 
 namespace objectstest {
@@ -57,7 +58,7 @@ class ObjectsLevelTest : public gametest::GameFixture {
 
   // Moves the player's body to design position (x, y), between frames.
   void movePlayer(float x, float y) {
-    player->body->SetTransform(b2Vec2(x / 32.0f, y / 32.0f), 0.0f);
+    player->body->SetTransform(b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre), 0.0f);
     player->body->SetLinearVelocity(b2Vec2(0, 0));
     player->body->SetAwake(true);
     syncNodes();

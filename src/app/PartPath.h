@@ -3,6 +3,8 @@
 // "Adventures/<zone>/<level>.<part>", e.g. "Adventures/2/5.1".
 #include <string>
 
+#include "app/StringFormat.h"
+
 inline std::string levelPartPath(int zone, int level, int part) {
-  return "Adventures/" + std::to_string(zone) + "/" + std::to_string(level) + "." + std::to_string(part);
+  return string_format("Adventures/%d/%d.%d", zone, level, part);
 }

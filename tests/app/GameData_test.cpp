@@ -12,6 +12,7 @@
 #include "app/StoreTestSupport.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "support/FreshGameData.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class GameDataScreenTest : public ::testing::TestWithParam<ScreenCase> {
  protected:
+  gametest::FreshGameData fresh;
   ScratchDataDirectory dir;
 };
 
@@ -54,29 +56,96 @@ TEST_P(GameDataScreenTest, ScreenClassScaleAndFonts) {
 // class's design numerator (1, 2.1333333, 4.2666669) over Scale.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, GameDataScreenTest,
-    ::testing::Values(
-        ScreenCase{"Phone480x320", 480, 320, "IPhone/", {1, 3, 4}, 1.0f, 1.0f, "Screen size is 480.000000 X 320.000000 "},
-        ScreenCase{"Tablet1024x768", 1024, 768, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
-                   "Screen size is 1024.000000 X 768.000000 Scale is 2.133333"},
-        ScreenCase{"TabletPortrait768x1024", 768, 1024, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
-                   "Screen size is 768.000000 X 1024.000000 Scale is 2.133333"},
-        ScreenCase{"Tablet1280x800", 1280, 800, "IPad/", {4, 5, 6}, 2.5f, 0.853333f,
-                   "Screen size is 1280.000000 X 800.000000 Scale is 2.500000"},
-        ScreenCase{"LargeTablet2048x1536", 2048, 1536, "IPadHD/", {6, 7, 8}, 4.266667f, 1.0f,
-                   "Screen size is 2048.000000 X 1536.000000 Scale is 4.266667"},
-        ScreenCase{"TabletAtL650", 650, 400, "IPad/", {4, 5, 6}, 1.25f, 1.706666f,
-                   "Screen size is 650.000000 X 400.000000 Scale is 1.250000"},
-        ScreenCase{"PhoneBelowL650", 649, 400, "IPhone/", {1, 3, 4}, 1.25f, 0.8f, "Screen size is 649.000000 X 400.000000 "},
-        ScreenCase{"LargeTabletAtL1500", 1500, 900, "IPadHD/", {6, 7, 8}, 2.8125f, 1.517037f,
-                   "Screen size is 1500.000000 X 900.000000 Scale is 2.812500"},
-        ScreenCase{"TabletBelowL1500", 1499, 900, "IPad/", {4, 5, 6}, 2.8125f, 0.758518f,
-                   "Screen size is 1499.000000 X 900.000000 Scale is 2.812500"},
-        // Sides are truncated before the class and Scale are chosen.
-        ScreenCase{"FractionalSides", 1024.9f, 768.7f, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
-                   "Screen size is 1024.900024 X 768.700012 Scale is 2.133333"}),
+    ::testing::Values(ScreenCase{"Phone480x320",
+                                 480,
+                                 320,
+                                 "IPhone/",
+                                 {1, 3, 4},
+                                 1.0f,
+                                 1.0f,
+                                 "Screen size is 480.000000 X 320.000000 "},
+                      ScreenCase{"Tablet1024x768",
+                                 1024,
+                                 768,
+                                 "IPad/",
+                                 {4, 5, 6},
+                                 2.133333f,
+                                 1.0f,
+                                 "Screen size is 1024.000000 X 768.000000 Scale is 2.133333"},
+                      ScreenCase{"TabletPortrait768x1024",
+                                 768,
+                                 1024,
+                                 "IPad/",
+                                 {4, 5, 6},
+                                 2.133333f,
+                                 1.0f,
+                                 "Screen size is 768.000000 X 1024.000000 Scale is 2.133333"},
+                      ScreenCase{"Tablet1280x800",
+                                 1280,
+                                 800,
+                                 "IPad/",
+                                 {4, 5, 6},
+                                 2.5f,
+                                 0.853333f,
+                                 "Screen size is 1280.000000 X 800.000000 Scale is 2.500000"},
+                      ScreenCase{"LargeTablet2048x1536",
+                                 2048,
+                                 1536,
+                                 "IPadHD/",
+                                 {6, 7, 8},
+                                 4.266667f,
+                                 1.0f,
+                                 "Screen size is 2048.000000 X 1536.000000 Scale is 4.266667"},
+                      ScreenCase{"TabletAtL650",
+                                 650,
+                                 400,
+                                 "IPad/",
+                                 {4, 5, 6},
+                                 1.25f,
+                                 1.706666f,
+                                 "Screen size is 650.000000 X 400.000000 Scale is 1.250000"},
+                      ScreenCase{"PhoneBelowL650",
+                                 649,
+                                 400,
+                                 "IPhone/",
+                                 {1, 3, 4},
+                                 1.25f,
+                                 0.8f,
+                                 "Screen size is 649.000000 X 400.000000 "},
+                      ScreenCase{"LargeTabletAtL1500",
+                                 1500,
+                                 900,
+                                 "IPadHD/",
+                                 {6, 7, 8},
+                                 2.8125f,
+                                 1.517037f,
+                                 "Screen size is 1500.000000 X 900.000000 Scale is 2.812500"},
+                      ScreenCase{"TabletBelowL1500",
+                                 1499,
+                                 900,
+                                 "IPad/",
+                                 {4, 5, 6},
+                                 2.8125f,
+                                 0.758518f,
+                                 "Screen size is 1499.000000 X 900.000000 Scale is 2.812500"},
+                      // Sides are truncated before the class and Scale are chosen.
+                      ScreenCase{"FractionalSides",
+                                 1024.9f,
+                                 768.7f,
+                                 "IPad/",
+                                 {4, 5, 6},
+                                 2.133333f,
+                                 1.0f,
+                                 "Screen size is 1024.900024 X 768.700012 Scale is 2.133333"}),
     [](const ::testing::TestParamInfo<ScreenCase>& testCase) { return std::string(testCase.param.name); });
 
-TEST(GameDataStartUp, AFreshStoreGivesTheFirstStartSettings) {
+// Start-up writes the global record; each test puts it back as it found it.
+class GameDataStartUp : public ::testing::Test {
+ protected:
+  gametest::FreshGameData fresh;
+};
+
+TEST_F(GameDataStartUp, AFreshStoreGivesTheFirstStartSettings) {
   ScratchDataDirectory dir;
   GameData.RewardsEnabled = true;
   GameData.EnemyCount = 4;
@@ -99,7 +168,7 @@ TEST(GameDataStartUp, AFreshStoreGivesTheFirstStartSettings) {
   EXPECT_EQ(GameData.MenuGridStartPage, 0);
 }
 
-TEST(GameDataStartUp, StoredSettingsAreLoadedAndSettingsAreWrittenBack) {
+TEST_F(GameDataStartUp, StoredSettingsAreLoadedAndSettingsAreWrittenBack) {
   ScratchDataDirectory dir;
   {
     SQLiteDatabase store;
@@ -133,7 +202,7 @@ TEST(GameDataStartUp, StoredSettingsAreLoadedAndSettingsAreWrittenBack) {
 // Stored numbers are read as finite values within their setting's range;
 // anything else gives the default, with one warning (a game speed of nan or
 // 3.4e38 once made the orb and the walls vanish, 0 froze the level).
-TEST(GameDataStartUp, StoredNumbersOutsideTheirRangeGiveTheDefaults) {
+TEST_F(GameDataStartUp, StoredNumbersOutsideTheirRangeGiveTheDefaults) {
   struct Case {
     const char* name;
     const char* stored;
@@ -176,7 +245,7 @@ TEST(GameDataStartUp, StoredNumbersOutsideTheirRangeGiveTheDefaults) {
 // count could not be read, so a level's save adds what was earned to the
 // stored count (once saved over it with 6, losing 1000), and the menus read
 // the count again once the lock is gone.
-TEST(GameDataStartUp, AnAtomCountThatCouldNotBeReadIsNeverSavedOver) {
+TEST_F(GameDataStartUp, AnAtomCountThatCouldNotBeReadIsNeverSavedOver) {
   ScratchDataDirectory dir;
   {
     SQLiteDatabase store;
@@ -204,7 +273,7 @@ TEST(GameDataStartUp, AnAtomCountThatCouldNotBeReadIsNeverSavedOver) {
   EXPECT_EQ(GameData.Atoms, 1008) << "the stored 1006 and the 2 not yet saved";
 }
 
-TEST(GameDataStartUp, ResetEmptiesTheStoreButKeepsTheFields) {
+TEST_F(GameDataStartUp, ResetEmptiesTheStoreButKeepsTheFields) {
   ScratchDataDirectory dir;
   GameData.setDeviceSize(engine::Size(480, 320));
   GameData.put_MusicOn(false);
@@ -216,21 +285,30 @@ TEST(GameDataStartUp, ResetEmptiesTheStoreButKeepsTheFields) {
   EXPECT_EQ(GameData.Database->GetVarAsInt("atoms", 0), 300);
 }
 
-TEST(GameDataStartUp, ProcessExitWaitsForLevelSaves) {
+TEST_F(GameDataStartUp, ProcessExitWaitsForLevelSaves) {
   ScratchDataDirectory dir;
   constexpr int kSaves = 40;
   EXPECT_EXIT(
       {
         GameData.setDeviceSize(engine::Size(480, 320));
         for (int level = 1; level <= kSaves; ++level)
-          GameData.Database->SaveLevelResultAsync(CGameData::string_format("5.%d", level), "hard",
-                                                  level, 3, 0, 300, false);
+          GameData.Database->SaveLevelResultAsync(CGameData::string_format("5.%d", level), "hard", level, 3,
+                                                  0, 300, false);
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
   DatabaseReader reader(dir.databaseFile());
   ASSERT_TRUE(reader.ok());
   EXPECT_EQ(reader.rows("SELECT COUNT(*) FROM level WHERE mode = 'hard'")[0][0], std::to_string(kSaves));
+}
+
+// The tests start from freshGameState(); a launch that gave anything else
+// would leave them testing a game that never runs.
+TEST_F(GameDataStartUp, ALaunchOnAnEmptyStoreGivesTheTestsFreshState) {
+  ScratchDataDirectory dir;
+  CGameData launched;
+  launched.setDeviceSize(engine::Size(480, 320));
+  EXPECT_EQ(gametest::GameState::of(launched).describe(), gametest::freshGameState().describe());
 }
 
 TEST(GameDataRecord, ConstructionTouchesNothingAndSetsTheDefaults) {
@@ -250,8 +328,8 @@ TEST(GameDataRecord, ConstructionTouchesNothingAndSetsTheDefaults) {
 
 TEST(GameDataRecord, ModeNamesAndLevelIds) {
   CGameData record;
-  const std::pair<int, const char*> modes[] = {
-      {13, "easy"}, {14, "medium"}, {15, "hard"}, {0, "medium"}, {12, "medium"}, {16, "medium"}};
+  const std::pair<int, const char*> modes[] = {{13, "easy"},  {14, "medium"}, {15, "hard"},
+                                               {0, "medium"}, {12, "medium"}, {16, "medium"}};
   for (const auto& [mode, name] : modes) {
     record.GameMode = mode;
     EXPECT_EQ(record.GetCurrentGameMode(), name) << "mode " << mode;
@@ -311,7 +389,7 @@ TEST_F(IncrementLevelTest, MovesOnWithinAZoneOnly) {
     int levelAfter, partAfter;
   };
   const Case cases[] = {
-      {1, 1, 2, true, 2, 1}, {1, 2, 3, true, 3, 1},  {1, 3, 2, false, 3, 2},
+      {1, 1, 2, true, 2, 1},  {1, 2, 3, true, 3, 1},  {1, 3, 2, false, 3, 2},
       {2, 1, 2, false, 1, 2}, {9, 1, 2, false, 1, 2},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "level/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "level/LevelHud.h"
 #include "level/LevelScene.h"
 #include "screens/MenuMusic.h"

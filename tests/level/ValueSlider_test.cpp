@@ -8,7 +8,7 @@
 #include "app/SQLiteDatabase.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "level/LevelFixture.h"
+#include "support/LevelFixture.h"
 
 namespace {
 

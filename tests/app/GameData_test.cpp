@@ -56,87 +56,26 @@ TEST_P(GameDataScreenTest, ScreenClassScaleAndFonts) {
 // class's design numerator (1, 2.1333333, 4.2666669) over Scale.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, GameDataScreenTest,
-    ::testing::Values(ScreenCase{"Phone480x320",
-                                 480,
-                                 320,
-                                 "IPhone/",
-                                 {1, 3, 4},
-                                 1.0f,
-                                 1.0f,
-                                 "Screen size is 480.000000 X 320.000000 "},
-                      ScreenCase{"Tablet1024x768",
-                                 1024,
-                                 768,
-                                 "IPad/",
-                                 {4, 5, 6},
-                                 2.133333f,
-                                 1.0f,
-                                 "Screen size is 1024.000000 X 768.000000 Scale is 2.133333"},
-                      ScreenCase{"TabletPortrait768x1024",
-                                 768,
-                                 1024,
-                                 "IPad/",
-                                 {4, 5, 6},
-                                 2.133333f,
-                                 1.0f,
-                                 "Screen size is 768.000000 X 1024.000000 Scale is 2.133333"},
-                      ScreenCase{"Tablet1280x800",
-                                 1280,
-                                 800,
-                                 "IPad/",
-                                 {4, 5, 6},
-                                 2.5f,
-                                 0.853333f,
-                                 "Screen size is 1280.000000 X 800.000000 Scale is 2.500000"},
-                      ScreenCase{"LargeTablet2048x1536",
-                                 2048,
-                                 1536,
-                                 "IPadHD/",
-                                 {6, 7, 8},
-                                 4.266667f,
-                                 1.0f,
-                                 "Screen size is 2048.000000 X 1536.000000 Scale is 4.266667"},
-                      ScreenCase{"TabletAtL650",
-                                 650,
-                                 400,
-                                 "IPad/",
-                                 {4, 5, 6},
-                                 1.25f,
-                                 1.706666f,
-                                 "Screen size is 650.000000 X 400.000000 Scale is 1.250000"},
-                      ScreenCase{"PhoneBelowL650",
-                                 649,
-                                 400,
-                                 "IPhone/",
-                                 {1, 3, 4},
-                                 1.25f,
-                                 0.8f,
-                                 "Screen size is 649.000000 X 400.000000 "},
-                      ScreenCase{"LargeTabletAtL1500",
-                                 1500,
-                                 900,
-                                 "IPadHD/",
-                                 {6, 7, 8},
-                                 2.8125f,
-                                 1.517037f,
-                                 "Screen size is 1500.000000 X 900.000000 Scale is 2.812500"},
-                      ScreenCase{"TabletBelowL1500",
-                                 1499,
-                                 900,
-                                 "IPad/",
-                                 {4, 5, 6},
-                                 2.8125f,
-                                 0.758518f,
-                                 "Screen size is 1499.000000 X 900.000000 Scale is 2.812500"},
-                      // Sides are truncated before the class and Scale are chosen.
-                      ScreenCase{"FractionalSides",
-                                 1024.9f,
-                                 768.7f,
-                                 "IPad/",
-                                 {4, 5, 6},
-                                 2.133333f,
-                                 1.0f,
-                                 "Screen size is 1024.900024 X 768.700012 Scale is 2.133333"}),
+    ::testing::Values(
+        ScreenCase{"Phone480x320", 480, 320, "IPhone/", {1, 3, 4}, 1.0f, 1.0f, "Screen size is 480.000000 X 320.000000 "},
+        ScreenCase{"Tablet1024x768", 1024, 768, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
+                   "Screen size is 1024.000000 X 768.000000 Scale is 2.133333"},
+        ScreenCase{"TabletPortrait768x1024", 768, 1024, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
+                   "Screen size is 768.000000 X 1024.000000 Scale is 2.133333"},
+        ScreenCase{"Tablet1280x800", 1280, 800, "IPad/", {4, 5, 6}, 2.5f, 0.853333f,
+                   "Screen size is 1280.000000 X 800.000000 Scale is 2.500000"},
+        ScreenCase{"LargeTablet2048x1536", 2048, 1536, "IPadHD/", {6, 7, 8}, 4.266667f, 1.0f,
+                   "Screen size is 2048.000000 X 1536.000000 Scale is 4.266667"},
+        ScreenCase{"TabletAtL650", 650, 400, "IPad/", {4, 5, 6}, 1.25f, 1.706666f,
+                   "Screen size is 650.000000 X 400.000000 Scale is 1.250000"},
+        ScreenCase{"PhoneBelowL650", 649, 400, "IPhone/", {1, 3, 4}, 1.25f, 0.8f, "Screen size is 649.000000 X 400.000000 "},
+        ScreenCase{"LargeTabletAtL1500", 1500, 900, "IPadHD/", {6, 7, 8}, 2.8125f, 1.517037f,
+                   "Screen size is 1500.000000 X 900.000000 Scale is 2.812500"},
+        ScreenCase{"TabletBelowL1500", 1499, 900, "IPad/", {4, 5, 6}, 2.8125f, 0.758518f,
+                   "Screen size is 1499.000000 X 900.000000 Scale is 2.812500"},
+        // Sides are truncated before the class and Scale are chosen.
+        ScreenCase{"FractionalSides", 1024.9f, 768.7f, "IPad/", {4, 5, 6}, 2.133333f, 1.0f,
+                   "Screen size is 1024.900024 X 768.700012 Scale is 2.133333"}),
     [](const ::testing::TestParamInfo<ScreenCase>& testCase) { return std::string(testCase.param.name); });
 
 // Start-up writes the global record; each test puts it back as it found it.
@@ -292,8 +231,8 @@ TEST_F(GameDataStartUp, ProcessExitWaitsForLevelSaves) {
       {
         GameData.setDeviceSize(engine::Size(480, 320));
         for (int level = 1; level <= kSaves; ++level)
-          GameData.Database->SaveLevelResultAsync(CGameData::string_format("5.%d", level), "hard", level, 3,
-                                                  0, 300, false);
+          GameData.Database->SaveLevelResultAsync(CGameData::string_format("5.%d", level), "hard",
+                                                  level, 3, 0, 300, false);
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -328,8 +267,8 @@ TEST(GameDataRecord, ConstructionTouchesNothingAndSetsTheDefaults) {
 
 TEST(GameDataRecord, ModeNamesAndLevelIds) {
   CGameData record;
-  const std::pair<int, const char*> modes[] = {{13, "easy"},  {14, "medium"}, {15, "hard"},
-                                               {0, "medium"}, {12, "medium"}, {16, "medium"}};
+  const std::pair<int, const char*> modes[] = {
+      {13, "easy"}, {14, "medium"}, {15, "hard"}, {0, "medium"}, {12, "medium"}, {16, "medium"}};
   for (const auto& [mode, name] : modes) {
     record.GameMode = mode;
     EXPECT_EQ(record.GetCurrentGameMode(), name) << "mode " << mode;
@@ -389,7 +328,7 @@ TEST_F(IncrementLevelTest, MovesOnWithinAZoneOnly) {
     int levelAfter, partAfter;
   };
   const Case cases[] = {
-      {1, 1, 2, true, 2, 1},  {1, 2, 3, true, 3, 1},  {1, 3, 2, false, 3, 2},
+      {1, 1, 2, true, 2, 1}, {1, 2, 3, true, 3, 1},  {1, 3, 2, false, 3, 2},
       {2, 1, 2, false, 1, 2}, {9, 1, 2, false, 1, 2},
   };
   for (const Case& c : cases) {

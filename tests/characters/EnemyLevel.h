@@ -1,8 +1,8 @@
 #pragma once
 // A small real level for the enemy tests (sound off): a level layer with its
-// Box2D world and contact listener, the player, and helpers to place enemies, walls and
-// simple stand-ins, then to run whole frames (the level's step, contact pass
-// and body pass, with every engine action).
+// Box2D world and contact listener, the player, and helpers to place enemies,
+// walls and simple stand-ins, then to run whole frames (the level's step,
+// contact pass and body pass, with every engine action).
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 

@@ -229,6 +229,9 @@ TEST_F(GameDataStartUp, ProcessExitWaitsForLevelSaves) {
   constexpr int kSaves = 40;
   EXPECT_EXIT(
       {
+        // The child has no thread but this one: a store whose save worker an
+        // earlier test started would wait for that worker for ever.
+        GameData.Database = new SQLiteDatabase();
         GameData.setDeviceSize(engine::Size(480, 320));
         for (int level = 1; level <= kSaves; ++level)
           GameData.Database->SaveLevelResultAsync(CGameData::string_format("5.%d", level), "hard",

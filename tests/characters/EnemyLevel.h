@@ -86,21 +86,7 @@ class EnemyLevel : public leveltest::HandBuiltLevel {
     standIns_.pushBack(sprite);
     sprite->release();
     level->addChild(sprite, 50);
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(x / 32.0f, y / 32.0f);
-    def.userData.pointer = sprite->bodyUserData();
-    b2Body* body = level->world->CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(hw / 32.0f, hh / 32.0f);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.density = 1.0f;
-    fixture.filter.categoryBits = category;
-    fixture.filter.maskBits = mask;
-    body->CreateFixture(&fixture);
-    sprite->body = body;
-    sprite->setPosition(x, y);
+    addBoxBody(sprite, engine::Vec2(x, y), engine::Vec2(hw, hh), category, mask);
     return sprite;
   }
 

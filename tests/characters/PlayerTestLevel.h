@@ -30,20 +30,7 @@ class PlayerLevelTest : public leveltest::LevelWithPlayer {
     SpriteEX* sprite = SpriteEX::create("orbDot.png");
     level->addChild(sprite);
     sprite->setTag(tag);
-    b2BodyDef def;
-    def.type = type;
-    def.position.Set(centre.x / GameData.PtmRatio, centre.y / GameData.PtmRatio);
-    def.userData.pointer = sprite->bodyUserData();
-    sprite->body = level->world->CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(half.x / GameData.PtmRatio, half.y / GameData.PtmRatio);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.density = 1.0f;
-    fixture.filter.categoryBits = category;
-    fixture.filter.maskBits = mask;
-    sprite->body->CreateFixture(&fixture);
-    sprite->setPosition(centre);
+    addBoxBody(sprite, centre, half, category, mask, type);
     return sprite;
   }
 

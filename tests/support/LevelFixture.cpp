@@ -7,7 +7,6 @@
 #include "engine/FileUtils.h"
 #include "engine/TextureCache.h"
 #include "physics/MyContactListener.h"
-#include "physics/SpriteEX.h"
 
 namespace leveltest {
 
@@ -121,6 +120,24 @@ Player* HandBuiltLevel::placePlayer(float x, float y) {
   player->add(x, y);
   level->player = player;
   return player;
+}
+
+void HandBuiltLevel::addBoxBody(SpriteEX* sprite, engine::Vec2 centre, engine::Vec2 half, uint16_t category,
+                                uint16_t mask, b2BodyType type) {
+  b2BodyDef def;
+  def.type = type;
+  def.position.Set(centre.x / GameData.PtmRatio, centre.y / GameData.PtmRatio);
+  def.userData.pointer = sprite->bodyUserData();
+  sprite->body = level->world->CreateBody(&def);
+  b2PolygonShape box;
+  box.SetAsBox(half.x / GameData.PtmRatio, half.y / GameData.PtmRatio);
+  b2FixtureDef fixture;
+  fixture.shape = &box;
+  fixture.density = 1.0f;
+  fixture.filter.categoryBits = category;
+  fixture.filter.maskBits = mask;
+  sprite->body->CreateFixture(&fixture);
+  sprite->setPosition(centre);
 }
 
 void HandBuiltLevel::syncNodes() {

@@ -19,6 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/TestFiles.h"
 #include "level/LevelScene.h"
+#include "physics/SpriteEX.h"
 #include "support/GameFixture.h"
 
 namespace leveltest {
@@ -93,6 +94,10 @@ class HandBuiltLevel : public LevelFixture {
   void newLevel();
   // The real player at design position (x, y), as the loader places it; null without its picture.
   Player* placePlayer(float x, float y);
+  // Gives `sprite` a box body in the level's world, of half extents `half`
+  // design points, centred on `centre`, and puts the sprite there.
+  void addBoxBody(SpriteEX* sprite, engine::Vec2 centre, engine::Vec2 half, uint16_t category, uint16_t mask,
+                  b2BodyType type = b2_staticBody);
   // Puts every sprite on its body without a step, as the body pass does.
   void syncNodes();
   // Whole level frames of 1/60 s: the level's own update (step, contacts,

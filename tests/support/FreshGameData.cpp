@@ -14,75 +14,50 @@ std::string number(double value) {
   return text;
 }
 
+// GameState names its fields as CGameData does, so one copy serves both ways.
+template <typename From, typename To>
+void copyState(const From& from, To& to) {
+  std::copy(std::begin(from.FontNumbers), std::end(from.FontNumbers), to.FontNumbers);
+  to.MusicOn = from.MusicOn;
+  to.SoundOn = from.SoundOn;
+  to.GameMode = from.GameMode;
+  to.LevelScore = from.LevelScore;
+  to.LevelTime = from.LevelTime;
+  to.CurrentLevel = from.CurrentLevel;
+  to.CurrentWorld = from.CurrentWorld;
+  to.Atoms = from.Atoms;
+  to.AtomsKnown = from.AtomsKnown;
+  to.AtomsHandedOver = from.AtomsHandedOver;
+  to.CurrentPart = from.CurrentPart;
+  to.MusicVolume = from.MusicVolume;
+  to.SoundFXVolume = from.SoundFXVolume;
+  to.LevelMusic = from.LevelMusic;
+  to.ResourceDir = from.ResourceDir;
+  to.Scale = from.Scale;
+  to.EnemyCount = from.EnemyCount;
+  to.KeysTotal = from.KeysTotal;
+  to.KeysCollected = from.KeysCollected;
+  to.InnerKeysTotal = from.InnerKeysTotal;
+  to.InnerKeysCollected = from.InnerKeysCollected;
+  to.LevelAtoms = from.LevelAtoms;
+  to.PreviousAtoms = from.PreviousAtoms;
+  to.Unseen = from.Unseen;
+  to.MenuGridStartPage = from.MenuGridStartPage;
+  to.PtmRatio = from.PtmRatio;
+  to.RewardsEnabled = from.RewardsEnabled;
+  to.GameSpeed = from.GameSpeed;
+  std::copy(std::begin(from.LevelMenuPages), std::end(from.LevelMenuPages), to.LevelMenuPages);
+}
+
 }  // namespace
 
 GameState GameState::of(const CGameData& data) {
   GameState state{};
-  std::copy(std::begin(data.FontNumbers), std::end(data.FontNumbers), state.FontNumbers);
-  state.MusicOn = data.MusicOn;
-  state.SoundOn = data.SoundOn;
-  state.GameMode = data.GameMode;
-  state.LevelScore = data.LevelScore;
-  state.LevelTime = data.LevelTime;
-  state.CurrentLevel = data.CurrentLevel;
-  state.CurrentWorld = data.CurrentWorld;
-  state.Atoms = data.Atoms;
-  state.AtomsKnown = data.AtomsKnown;
-  state.AtomsHandedOver = data.AtomsHandedOver;
-  state.CurrentPart = data.CurrentPart;
-  state.MusicVolume = data.MusicVolume;
-  state.SoundFXVolume = data.SoundFXVolume;
-  state.LevelMusic = data.LevelMusic;
-  state.ResourceDir = data.ResourceDir;
-  state.Scale = data.Scale;
-  state.EnemyCount = data.EnemyCount;
-  state.KeysTotal = data.KeysTotal;
-  state.KeysCollected = data.KeysCollected;
-  state.InnerKeysTotal = data.InnerKeysTotal;
-  state.InnerKeysCollected = data.InnerKeysCollected;
-  state.LevelAtoms = data.LevelAtoms;
-  state.PreviousAtoms = data.PreviousAtoms;
-  state.Unseen = data.Unseen;
-  state.MenuGridStartPage = data.MenuGridStartPage;
-  std::copy(std::begin(data.LevelMenuPages), std::end(data.LevelMenuPages), state.LevelMenuPages);
-  state.PtmRatio = data.PtmRatio;
-  state.RewardsEnabled = data.RewardsEnabled;
-  state.GameSpeed = data.GameSpeed;
+  copyState(data, state);
   return state;
 }
 
-void GameState::applyTo(CGameData& data) const {
-  std::copy(std::begin(FontNumbers), std::end(FontNumbers), data.FontNumbers);
-  data.MusicOn = MusicOn;
-  data.SoundOn = SoundOn;
-  data.GameMode = GameMode;
-  data.LevelScore = LevelScore;
-  data.LevelTime = LevelTime;
-  data.CurrentLevel = CurrentLevel;
-  data.CurrentWorld = CurrentWorld;
-  data.Atoms = Atoms;
-  data.AtomsKnown = AtomsKnown;
-  data.AtomsHandedOver = AtomsHandedOver;
-  data.CurrentPart = CurrentPart;
-  data.MusicVolume = MusicVolume;
-  data.SoundFXVolume = SoundFXVolume;
-  data.LevelMusic = LevelMusic;
-  data.ResourceDir = ResourceDir;
-  data.Scale = Scale;
-  data.EnemyCount = EnemyCount;
-  data.KeysTotal = KeysTotal;
-  data.KeysCollected = KeysCollected;
-  data.InnerKeysTotal = InnerKeysTotal;
-  data.InnerKeysCollected = InnerKeysCollected;
-  data.LevelAtoms = LevelAtoms;
-  data.PreviousAtoms = PreviousAtoms;
-  data.Unseen = Unseen;
-  data.MenuGridStartPage = MenuGridStartPage;
-  std::copy(std::begin(LevelMenuPages), std::end(LevelMenuPages), data.LevelMenuPages);
-  data.PtmRatio = PtmRatio;
-  data.RewardsEnabled = RewardsEnabled;
-  data.GameSpeed = GameSpeed;
-}
+void GameState::applyTo(CGameData& data) const { copyState(*this, data); }
 
 std::string GameState::describe() const {
   std::string text;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "engine/Director.h"
+
 namespace gametest {
 
 namespace {
@@ -117,8 +119,16 @@ GameState freshGameState() {
   return state;
 }
 
-FreshGameData::FreshGameData() : found_(GameState::of(GameData)) { freshGameState().applyTo(GameData); }
+FreshGameData::FreshGameData()
+    : found_(GameState::of(GameData)),
+      foundContentScale_(engine::Director::shared().getContentScaleFactor()) {
+  freshGameState().applyTo(GameData);
+  engine::Director::shared().setContentScaleFactor(1.0f);
+}
 
-FreshGameData::~FreshGameData() { found_.applyTo(GameData); }
+FreshGameData::~FreshGameData() {
+  found_.applyTo(GameData);
+  engine::Director::shared().setContentScaleFactor(foundContentScale_);
+}
 
 }  // namespace gametest

@@ -40,8 +40,10 @@ struct GameState {
 // or part chosen, every other counter 0.
 GameState freshGameState();
 
-// Resets GameData to freshGameState() while alive; puts back the state it
-// found when it goes. The store GameData points to is left as it is.
+// Resets GameData to freshGameState() while alive, and the director's content
+// scale factor, which the launch derives with it, to the 480 x 320 window's 1;
+// puts back what it found when it goes. The store GameData points to is left
+// as it is.
 class FreshGameData {
  public:
   FreshGameData();
@@ -51,6 +53,7 @@ class FreshGameData {
 
  private:
   GameState found_;
+  float foundContentScale_;
 };
 
 }  // namespace gametest

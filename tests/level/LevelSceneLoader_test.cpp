@@ -19,6 +19,7 @@
 #include "objects/Key.h"
 #include "physics/CollisionCategories.h"
 #include "physics/SpriteEX.h"
+#include "support/LevelFixture.h"
 
 namespace {
 

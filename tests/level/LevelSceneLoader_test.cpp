@@ -12,7 +12,6 @@
 #include "engine/HeadlessDialogBackend.h"
 #include "engine/TextureCache.h"
 #include "level/LevelAttributeValues.h"
-#include "level/LevelFixture.h"
 #include "level/LevelMusic.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/ScreenTransition.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/LayerGradient.h"
@@ -12,7 +13,6 @@
 #include "screens/ExternalLinks.h"
 #include "screens/MenuMusic.h"
 #include "screens/ScreenButtons.h"
-#include "screens/ScreenTransition.h"
 #include "screens/SlidingMenuGrid.h"
 #include "screens/StarField.h"
 #include "screens/WorldMenuScene.h"

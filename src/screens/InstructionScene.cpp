@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/ScreenTransition.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -14,7 +15,6 @@
 #include "objects/Orb.h"
 #include "physics/SpriteEX.h"
 #include "screens/ScreenButtons.h"
-#include "screens/ScreenTransition.h"
 #include "screens/StarField.h"
 #include "screens/WorldMenuScene.h"
 

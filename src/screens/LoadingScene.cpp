@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "app/GameData.h"
+#include "app/ScreenTransition.h"
 #include "engine/AudioEngine.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Factory.h"
 #include "engine/Log.h"
-#include "engine/Clock.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "screens/ScreenTransition.h"
 #include "screens/SplashScene.h"
 #include "screens/StarField.h"
 

@@ -5,6 +5,7 @@
 #include "app/GameData.h"
 #include "app/PlatformDialog.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenTransition.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -16,7 +17,6 @@
 #include "level/ValueSlider.h"
 #include "screens/MenuMusic.h"
 #include "screens/ScreenButtons.h"
-#include "screens/ScreenTransition.h"
 #include "screens/StarField.h"
 #include "screens/WorldMenuScene.h"
 

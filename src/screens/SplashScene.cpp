@@ -2,6 +2,7 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenTransition.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -12,7 +13,6 @@
 #include "physics/SpriteEX.h"
 #include "screens/MenuMusic.h"
 #include "screens/ScreenButtons.h"
-#include "screens/ScreenTransition.h"
 #include "screens/StarField.h"
 #include "screens/WorldMenuScene.h"
 

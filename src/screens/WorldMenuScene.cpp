@@ -6,6 +6,7 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenTransition.h"
 #include "app/ZoneLevels.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -19,7 +20,6 @@
 #include "screens/MenuScene.h"
 #include "screens/PageDots.h"
 #include "screens/ScreenButtons.h"
-#include "screens/ScreenTransition.h"
 #include "screens/SettingsScene.h"
 #include "screens/SlidingMenuGrid.h"
 #include "screens/SplashScene.h"

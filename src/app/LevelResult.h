@@ -1,13 +1,11 @@
 #pragma once
 // What a finished level leaves behind: what the store keeps of it and what the
 // level-completed screen shows. It is taken from the game state once, as the
-// player leaves through the exit door; from then on it is a plain value, and
-// the background save works on its own copy.
+// player leaves through the exit door (CGameData::takeLevelResult); from then
+// on it is a plain value, and the background save works on its own copy.
 #include <string>
 
 #include "app/AtomsWrite.h"
-
-class CGameData;
 
 struct LevelResult {
   int zone = 0;
@@ -23,8 +21,3 @@ struct LevelResult {
   std::string id() const;
 };
 
-// The result of the level being finished, from `game`'s position, mode, clock
-// and counters (PreviousAtoms already holds every part's atoms). It takes the
-// atom currency's hand-over (CGameData::takeAtomsWrite), so it is taken once
-// per finished level.
-LevelResult takeLevelResult(CGameData& game);

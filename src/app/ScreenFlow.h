@@ -1,11 +1,12 @@
 #pragma once
-// The screens a lower layer opens without knowing the layers above it: start-up
-// (app/) opens the loading screen or a level, and a level (level/) ends on the
-// level-completed screen or goes back to the level menu. Declared here, at the
-// bottom of the game, and defined once by the screens (screens/ScreenFlow.cpp),
-// the top, as the platform bridge is declared in app/ and defined by the
-// platform; so app/ and level/ include no screen, and level/ is included only
-// from above. Each returns null when the screen cannot be built.
+// Every screen the game changes to, by what it is, for whoever opens it:
+// start-up (app/) opens the loading screen or a level, a level (level/) ends
+// on the level-completed screen or goes back to the level menu, and the
+// screens lead to one another. Declared here, at the bottom of the game, and
+// defined once by the screens (screens/ScreenFlow.cpp), the top, as the
+// platform bridge is declared in app/ and defined by the platform; so app/ and
+// level/ include no screen, and no screen includes another to open it. Each
+// returns null when the screen cannot be built.
 #include <string>
 
 namespace engine {
@@ -21,7 +22,14 @@ engine::Scene* loadingScreen();
 engine::Scene* levelScreen(const std::string& partPath);
 // What follows the exit door: the result's screen.
 engine::Scene* levelCompletedScreen(const LevelResult& result);
-// The level menu of the current zone (the pause menu's way out).
+// The level menu of the current zone (CurrentWorld).
 engine::Scene* levelMenuScreen();
+// The title screen with the mode choice.
+engine::Scene* titleScreen();
+// The zone menu.
+engine::Scene* zoneMenuScreen();
+engine::Scene* settingsScreen();
+engine::Scene* instructionsScreen();
+engine::Scene* creditsScreen();
 
 }  // namespace screenflow

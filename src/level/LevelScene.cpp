@@ -256,7 +256,7 @@ void LevelScene::OnLevelComplete() {
   paused = true;
   GameData.PreviousAtoms += GameData.LevelAtoms;
   GameData.LevelAtoms = 0;
-  const LevelResult result = takeLevelResult(GameData);
+  const LevelResult result = GameData.takeLevelResult();
   // The save runs behind the screen change, on its own copy of the result.
   if (GameData.Database) GameData.Database->SaveLevelResultAsync(result);
   engine::log("Level %s complete: %d of 3 atoms in %d s", result.id().c_str(), result.stars, result.seconds);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/ScreenFlow.h"
 #include "app/ScreenTransition.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -15,7 +16,6 @@
 #include "screens/ScreenButtons.h"
 #include "screens/SlidingMenuGrid.h"
 #include "screens/StarField.h"
-#include "screens/WorldMenuScene.h"
 
 namespace {
 
@@ -147,6 +147,6 @@ void CreditsScene::openCredit(int tag) {
   openCreditPage(tag);
 }
 
-void CreditsScene::onBack(engine::Ref*) { showScreen(WorldMenuScene::scene()); }
+void CreditsScene::onBack(engine::Ref*) { showScreen(screenflow::zoneMenuScreen()); }
 
 void CreditsScene::keyBackClicked() { onBack(this); }

@@ -5,6 +5,7 @@
 #include "app/AppiraterHelper.h"
 #include "app/GameData.h"
 #include "app/KiipHelper.h"
+#include "app/ScreenFlow.h"
 #include "app/ScreenTransition.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -15,10 +16,8 @@
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
 #include "screens/ExternalLinks.h"
-#include "screens/MenuScene.h"
 #include "screens/ScreenButtons.h"
 #include "screens/StarField.h"
-#include "screens/WorldMenuScene.h"
 
 namespace {
 
@@ -144,7 +143,7 @@ void LevelCompletedScene::onReplay(engine::Ref*) {
 
 void LevelCompletedScene::onMenu(engine::Ref*) {
   engine::AudioEngine::shared().stopBackgroundMusic();
-  showScreen(MenuScene::scene());
+  showScreen(screenflow::levelMenuScreen());
 }
 
 void LevelCompletedScene::onNext(engine::Ref*) {
@@ -158,7 +157,7 @@ void LevelCompletedScene::onNext(engine::Ref*) {
   GameData.CurrentWorld += 1;
   engine::AudioEngine& audio = engine::AudioEngine::shared();
   if (audio.isBackgroundMusicPlaying()) audio.stopBackgroundMusic();
-  showScreen(WorldMenuScene::scene());
+  showScreen(screenflow::zoneMenuScreen());
 }
 
 void LevelCompletedScene::keyBackClicked() { onMenu(this); }

@@ -5,6 +5,7 @@
 #include "app/GameData.h"
 #include "app/PlatformDialog.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenFlow.h"
 #include "app/ScreenTransition.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
@@ -18,7 +19,6 @@
 #include "screens/MenuMusic.h"
 #include "screens/ScreenButtons.h"
 #include "screens/StarField.h"
-#include "screens/WorldMenuScene.h"
 
 namespace {
 
@@ -201,10 +201,10 @@ void SettingsScene::ResetDB() {
   // A level result still being saved would otherwise land in the emptied store.
   GameData.Database->WaitForPendingSaves();
   GameData.resetDatabase();
-  showScreen(WorldMenuScene::scene());
+  showScreen(screenflow::zoneMenuScreen());
 }
 
-void SettingsScene::onBack(engine::Ref*) { showScreen(WorldMenuScene::scene()); }
+void SettingsScene::onBack(engine::Ref*) { showScreen(screenflow::zoneMenuScreen()); }
 
 void SettingsScene::keyBackClicked() { onBack(this); }
 

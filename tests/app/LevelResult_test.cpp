@@ -39,7 +39,7 @@ TEST(LevelResult, TakesPositionModeClockAndCountersAsTheStoreKeepsThem) {
     game->LevelScore = 7;
     game->Unseen = c.mode == 15;
     game->Atoms = 321;
-    const LevelResult result = takeLevelResult(*game);
+    const LevelResult result = game->takeLevelResult();
     EXPECT_EQ(result.id(), c.id);
     EXPECT_EQ(result.zone, c.zone);
     EXPECT_EQ(result.level, c.level);
@@ -57,11 +57,11 @@ TEST(LevelResult, AnUnknownAtomCountIsHandedOverOnceAsWhatWasEarned) {
   auto game = finishedLevel(1, 2, 14);
   game->AtomsKnown = false;
   game->Atoms = 4;
-  const LevelResult first = takeLevelResult(*game);
+  const LevelResult first = game->takeLevelResult();
   EXPECT_TRUE(first.atoms.isChange);
   EXPECT_EQ(first.atoms.value, 4);
   game->Atoms += 2;
-  const LevelResult second = takeLevelResult(*game);
+  const LevelResult second = game->takeLevelResult();
   EXPECT_TRUE(second.atoms.isChange);
   EXPECT_EQ(second.atoms.value, 2) << "only what the second level earned";
 }

@@ -32,7 +32,7 @@ class LevelCompletedSceneTest : public screentest::ScreenFixture {
     GameData.CurrentWorld = world;
     GameData.CurrentLevel = level;
     GameData.PreviousAtoms = atoms;
-    return show<LevelCompletedScene>(LevelCompletedScene::scene(takeLevelResult(GameData)));
+    return show<LevelCompletedScene>(LevelCompletedScene::scene(GameData.takeLevelResult()));
   }
   static std::vector<Atom*> atomsOf(engine::Node* screen) {
     std::vector<Atom*> atoms;

@@ -7,8 +7,11 @@
 #include "app/GameData.h"
 #include "app/GameMode.h"
 #include "app/LevelAtoms.h"
+#include "app/LevelResult.h"
 #include "app/PartPath.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "characters/Player.h"
 #include "characters/TrailParticle.h"
 #include "engine/Actions.h"
@@ -19,7 +22,6 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
-#include "engine/TransitionFade.h"
 #include "objects/Atom.h"
 #include "objects/Door.h"
 #include "objects/Key.h"
@@ -28,7 +30,6 @@
 #include "physics/CollisionCategories.h"
 #include "physics/MyContactListener.h"
 #include "physics/SpriteEX.h"
-#include "screens/LevelCompletedScene.h"
 
 namespace {
 
@@ -256,28 +257,11 @@ void LevelScene::OnLevelComplete() {
   paused = true;
   GameData.PreviousAtoms += GameData.LevelAtoms;
   GameData.LevelAtoms = 0;
-  saveResult();
-  showLevelCompleted();
-}
-
-void LevelScene::saveResult() {
-  // The save runs behind the screen change, from values taken now.
-  const std::string id = GameData.GetCurrentLevelID();
-  const std::string mode = GameData.GetCurrentGameMode();
-  const int seconds = static_cast<int>(GameData.LevelTime);
-  const int stars = std::min(GameData.PreviousAtoms, kAtomsPerLevel);
-  if (GameData.Database)
-    GameData.Database->SaveLevelResultAsync(id, mode, seconds, stars, GameData.LevelScore,
-                                            GameData.takeAtomsWrite(), GameData.Unseen);
-}
-
-void LevelScene::showLevelCompleted() {
-  engine::log("Level %s complete: %d of 3 atoms in %d s", GameData.GetCurrentLevelID().c_str(),
-              std::min(GameData.PreviousAtoms, kAtomsPerLevel), static_cast<int>(GameData.LevelTime));
-  if (engine::Scene* next = LevelCompletedScene::scene()) {
-    if (engine::TransitionFade* fade = engine::TransitionFade::create(kSceneFadeSeconds, next))
-      engine::Director::shared().replaceScene(fade);
-  }
+  const LevelResult result = GameData.takeLevelResult();
+  // The save runs behind the screen change, on its own copy of the result.
+  if (GameData.Database) GameData.Database->SaveLevelResultAsync(result);
+  engine::log("Level %s complete: %d of 3 atoms in %d s", result.id().c_str(), result.stars, result.seconds);
+  showScreen(screenflow::levelCompletedScreen(result));
 }
 
 void LevelScene::OnLevelChange() {
@@ -286,7 +270,7 @@ void LevelScene::OnLevelChange() {
   paused = true;
   GameData.PreviousAtoms += GameData.LevelAtoms;
   stopChildActions();
-  replaceWithLevel(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, GameData.CurrentPart));
+  leaveFor(scene(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, GameData.CurrentPart)));
 }
 
 void LevelScene::reset() {
@@ -296,7 +280,7 @@ void LevelScene::reset() {
   stopAllActions();
   stopChildActions();
   GameData.CurrentPart = 1;
-  replaceWithLevel(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, 1));
+  leaveFor(scene(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, 1)));
 }
 
 template <typename Driver>
@@ -331,12 +315,7 @@ void LevelScene::stopChildActions() {
   for (engine::Node* child : getChildren()) child->stopAllActions();
 }
 
-void LevelScene::replaceWithLevel(const std::string& path) {
-  engine::Director& director = engine::Director::shared();
-  if (engine::Scene* next = scene(path)) {
-    if (engine::TransitionFade* fade = engine::TransitionFade::create(kSceneFadeSeconds, next))
-      director.replaceScene(fade);
-  }
-  director.resume();
+void LevelScene::leaveFor(engine::Scene* next) {
+  showScreen(next);
+  engine::Director::shared().resume();
 }
-

@@ -3,6 +3,8 @@
 #include "app/GameData.h"
 #include "app/GameMode.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -13,9 +15,7 @@
 #include "physics/SpriteEX.h"
 #include "screens/MenuMusic.h"
 #include "screens/ScreenButtons.h"
-#include "screens/ScreenTransition.h"
 #include "screens/StarField.h"
-#include "screens/WorldMenuScene.h"
 
 namespace {
 
@@ -209,6 +209,6 @@ void SplashScene::onNormal(engine::Ref*) { chooseMode(kGameModeMedium); }
 
 void SplashScene::onHard(engine::Ref*) { chooseMode(kGameModeHard); }
 
-void SplashScene::onPlay(engine::Ref*) { showScreen(WorldMenuScene::scene()); }
+void SplashScene::onPlay(engine::Ref*) { showScreen(screenflow::zoneMenuScreen()); }
 
 void SplashScene::keyBackClicked() { engine::Director::shared().end(); }

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
+#include "app/PartPath.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -35,9 +37,7 @@ namespace gamebench {
 
 struct Part {
   int zone = 0, level = 0, part = 0;
-  std::string path() const {
-    return "Adventures/" + std::to_string(zone) + "/" + std::to_string(level) + "." + std::to_string(part);
-  }
+  std::string path() const { return levelPartPath(zone, level, part); }
   std::string name() const { return std::to_string(zone) + "/" + std::to_string(level) + "." + std::to_string(part); }
   uintmax_t bytes = 0;
 };
@@ -135,7 +135,7 @@ class Game {
     target_ = std::make_unique<engine::OffscreenTarget>(width, height);
     engine::TextureCache::shared().setRenderer(target_->sdlRenderer());
     GameData.setDeviceSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-    GameData.GameMode = 14;
+    GameData.GameMode = kGameModeMedium;
     engine::Director::shared().runWithScene(engine::Scene::create());
   }
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
 #include "characters/PathEndMarker.h"
 #include "characters/Player.h"
 #include "engine/ActionManager.h"
@@ -76,7 +77,7 @@ class BusyLevel {
     GameData.CurrentWorld = 1;
     GameData.CurrentLevel = 3;  // no tutorial texts or hints
     GameData.CurrentPart = 1;
-    GameData.GameMode = 14;
+    GameData.GameMode = kGameModeMedium;
 
     // Named by its full path: no search path, so pictures resolve as in play.
     engine::Scene* scene = LevelScene::scene(folder_ + "/Adventures/1/1.1");

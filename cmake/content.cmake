@@ -12,6 +12,9 @@ list(APPEND HALCYRA_LEVELMODEL_SOURCES
 add_library(halcyra_levelmodel STATIC ${HALCYRA_LEVELMODEL_SOURCES})
 target_include_directories(halcyra_levelmodel PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelmodel)
 halcyra_layer_includes(halcyra_levelmodel PUBLIC level)
+# The game's vocabulary (modes, the three atoms, angles, design points per
+# metre) is header-only constants the tools share.
+halcyra_layer_includes(halcyra_levelmodel PUBLIC app engine physics)
 target_link_libraries(halcyra_levelmodel PUBLIC PkgConfig::LEVELMODEL_DEPS)
 halcyra_warnings(halcyra_levelmodel)
 

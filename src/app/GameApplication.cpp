@@ -2,6 +2,7 @@
 
 #include "app/AppiraterHelper.h"
 #include "app/GameData.h"
+#include "app/PartPath.h"
 #include "app/ScreenFlow.h"
 #include "app/ScreenTransition.h"
 #include "engine/AudioEngine.h"
@@ -34,8 +35,7 @@ void GameApplication::openRequestedLevel() {
   GameData.CurrentWorld = launch_.zone;
   GameData.CurrentLevel = launch_.level;
   GameData.CurrentPart = 1;
-  const std::string path = CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld,
-                                                    GameData.CurrentLevel, GameData.CurrentPart);
+  const std::string path = levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, GameData.CurrentPart);
   engine::log("Starting level %d.%d (%s) in mode %d", GameData.CurrentWorld, GameData.CurrentLevel,
               path.c_str(), GameData.GameMode);
   showScreen(screenflow::levelScreen(path));

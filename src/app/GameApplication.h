@@ -9,7 +9,7 @@
 // How the game opens: on the loading screen, or straight in a level (the
 // desktop host's --start and --mode).
 struct GameLaunch {
-  int mode = 0;   // 13 easy, 14 medium, 15 hard; 0 keeps the stored mode
+  int mode = 0;   // a code of app/GameMode.h; 0 keeps the stored mode
   int zone = 0;   // with `level`, the level to open; 0 opens the loading screen
   int level = 0;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "app/GameMode.h"
 #include "app/LevelAtoms.h"
 #include "app/LevelResult.h"
 #include "app/PictureSet.h"
@@ -19,6 +20,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
+#include "physics/DesignMetres.h"
 
 CGameData GameData;
 
@@ -62,7 +64,7 @@ CGameData::CGameData()
       FontNumbers{0, 0, 0},
       MusicOn(false),
       SoundOn(false),
-      GameMode(13),
+      GameMode(kGameModeEasy),
       LevelScore(0),
       LevelTime(0),
       CurrentLevel(0),
@@ -82,7 +84,7 @@ CGameData::CGameData()
       Unseen(false),
       MenuGridStartPage(0),
       LevelMenuPages{},
-      PtmRatio(32.0f),
+      PtmRatio(kDesignPointsPerMetre),
       RewardsEnabled(false),
       GameSpeed(0) {}
 
@@ -122,7 +124,7 @@ void CGameData::setDeviceSize(engine::Size size) {
   } else {
     engine::log("Screen size is %f X %f Scale is %f", size.width, size.height, Scale);
   }
-  PtmRatio = Scale * 32.0f;
+  PtmRatio = Scale * kDesignPointsPerMetre;
 }
 
 void CGameData::initGameData() {
@@ -130,7 +132,8 @@ void CGameData::initGameData() {
   MusicOn = Database->GetVarAsBool("music_on", true);
   MusicVolume = storedNumber(*Database, "music_volume", 1.0f, kVolumeLowest, kVolumeHighest);
   SoundFXVolume = storedNumber(*Database, "soundfx_volume", 1.0f, kVolumeLowest, kVolumeHighest);
-  GameMode = static_cast<int>(storedNumber(*Database, "game_mode", 13, kGameModeEasy, kGameModeHard));
+  GameMode =
+      static_cast<int>(storedNumber(*Database, "game_mode", kGameModeEasy, kGameModeEasy, kGameModeHard));
   GameSpeed = storedNumber(*Database, "game_speed", 1.0f, kGameSpeedLowest, kGameSpeedHighest);
   RewardsEnabled = false;
   readAtoms();
@@ -166,8 +169,8 @@ std::string CGameData::GetCurrentLevelID() const {
 }
 
 std::string CGameData::GetCurrentGameMode() const {
-  if (GameMode == 13) return "easy";
-  if (GameMode == 15) return "hard";
+  if (GameMode == kGameModeEasy) return "easy";
+  if (GameMode == kGameModeHard) return "hard";
   return "medium";
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "app/LevelAtoms.h"
 #include "app/LevelResult.h"
 #include "app/OSHelper.h"
 #include "app/SaturatingCount.h"
@@ -41,8 +42,6 @@ constexpr auto kLockedPatience = std::chrono::seconds(15);
 // How long a caller of WaitForPendingSaves waits on a saver that is waiting
 // out another process's lock.
 constexpr auto kLockedWaitForSaves = std::chrono::milliseconds(300);
-
-constexpr int kMostStars = 3;
 
 const char* errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "database is not open"; }
 
@@ -387,7 +386,7 @@ int SQLiteDatabase::GetLevelStarCount(const std::string& id, const std::string& 
   statement.bindText(1, id);
   statement.bindText(2, mode);
   // A level has three atoms; a row edited to claim more counts as three.
-  return statement.step() == SQLITE_ROW ? std::clamp(statement.columnInt(0), 0, kMostStars) : 0;
+  return statement.step() == SQLITE_ROW ? std::clamp(statement.columnInt(0), 0, kAtomsPerLevel) : 0;
 }
 
 bool SQLiteDatabase::IsLevelCompleted(const std::string& id, const std::string& mode) {

@@ -4,12 +4,11 @@
 
 #include "app/GameData.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "objects/Atom.h"
 #include "objects/Orb.h"
 
 namespace {
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kRadiansPerDegree = 0.01745329238474369f;
 // The heading turns by at most this much a frame, and snaps when this close.
 constexpr float kTurnStep = 10.0f;
 // The length of the steering offset, and the factor that makes it a speed.
@@ -54,10 +53,10 @@ void Character::OnTick() {
   const engine::Vec2 c = getPosition();
   if (c == lastPosition) return;
 
-  const float cur = heading * kDegreesPerRadian;
+  const float cur = heading * engine::kDegreesPerRadian;
   const engine::Vec2 d = c - lastPosition;
   const float travel = std::atan2(d.x, d.y);
-  const float target = travel * kDegreesPerRadian;
+  const float target = travel * engine::kDegreesPerRadian;
   const float diff = target - cur;
 
   if (std::fabs(diff) < kTurnStep || std::fabs(diff) > 360.0f - kTurnStep) {
@@ -79,7 +78,7 @@ void Character::OnTick() {
         next = curPositive ? cur - kTurnStep : cur + kTurnStep;
       }
     }
-    heading = next * kRadiansPerDegree;
+    heading = next * engine::kRadiansPerDegree;
   }
   lastPosition = c;
 }

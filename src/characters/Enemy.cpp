@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
 #include "app/SaturatingCount.h"
 #include "characters/Player.h"
 #include "characters/Projectile.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "level/LevelScene.h"
@@ -17,17 +19,10 @@
 #include "objects/Orb.h"
 #include "physics/CircleBody.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 #include "physics/RayCastClosestCallback.h"
 
 namespace {
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kRadiansPerDegree = 0.0174533f;
-// Level-file coordinates are divided by this for the body (metres).
-constexpr float kDesignPerMetre = 32.0f;
-constexpr int kModeEasy = 13;
-constexpr int kModeMedium = 14;
-constexpr int kModeHard = 15;
-
 constexpr int kTrailZ = 98;
 constexpr int kEyeZ = 6;
 constexpr int kFrostParticleZ = 100;
@@ -107,7 +102,7 @@ void Enemy::add(const std::string&, float, bool flipX, float x, float y, bool co
   LevelScene* level = LevelScene::of(this);
   if (level && level->world) {
     CircleBodyDef circle;
-    circle.position = b2Vec2(x / kDesignPerMetre, y / kDesignPerMetre);
+    circle.position = b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre);
     circle.radius = width / GameData.PtmRatio * 1.2f;
     circle.density = 0.1f;
     circle.category = kCategoryEnemy;
@@ -120,8 +115,8 @@ void Enemy::add(const std::string&, float, bool flipX, float x, float y, bool co
 
   bodyRadius = width / 2.0f;
   speed = kindSpeed(kind);
-  if (GameData.GameMode == kModeEasy) speed *= 0.9f;
-  if (GameData.GameMode == kModeHard) speed *= 1.1f;
+  if (GameData.GameMode == kGameModeEasy) speed *= 0.9f;
+  if (GameData.GameMode == kGameModeHard) speed *= 1.1f;
   savedSpeed = speed;
   if (countIt) GameData.EnemyCount += 1;
 
@@ -172,12 +167,12 @@ void Enemy::OnTick() {
 bool Enemy::meetShield(const Player* player) {
   if (!player->shieldOn) return false;
   if (distance(getPosition(), player->getPosition()) >= player->bodyRadius + bodyRadius) return false;
-  if (GameData.GameMode == kModeEasy) {
+  if (GameData.GameMode == kGameModeEasy) {
     if (state != kStateAlive) return false;
     death();
     return true;
   }
-  if (GameData.GameMode == kModeMedium) {
+  if (GameData.GameMode == kGameModeMedium) {
     speed = kShieldSlowSpeed;
     // Renewed every frame of touching: the 3 s count from the last touch.
     stopActionByTag(kSpeedResetTag);
@@ -239,8 +234,8 @@ void Enemy::becomeAlerted() {
 bool Enemy::facesPlayer(const b2Vec2& p) const {
   if (enemyKind == kKindShockwave) return true;
   const b2Vec2 e = GetPosition();
-  const float a = std::atan2(p.x - e.x, p.y - e.y) * kDegreesPerRadian;
-  const float d = std::fabs(a - heading * kDegreesPerRadian);
+  const float a = std::atan2(p.x - e.x, p.y - e.y) * engine::kDegreesPerRadian;
+  const float d = std::fabs(a - heading * engine::kDegreesPerRadian);
   const bool wide = enemyKind == kKindDiscShooter || enemyKind == kKindFreezeShooter;
   const float view = wide ? kWideView : kNarrowView;
   return d < view || d > 360.0f - view;
@@ -252,7 +247,7 @@ bool Enemy::seesPlayer() const {
   const b2Vec2 p = player->GetPosition();
   if (!facesPlayer(p)) return false;
   const engine::Rect box = player->boundingBox();
-  const float h = box.size.height / kDesignPerMetre, w = box.size.width / kDesignPerMetre;
+  const float h = box.size.height / kDesignPointsPerMetre, w = box.size.width / kDesignPointsPerMetre;
   const b2Vec2 e = GetPosition();
   const b2Vec2 targets[] = {p, b2Vec2(p.x, p.y - h / 4), b2Vec2(p.x, p.y + h / 4), b2Vec2(p.x - w / 4, p.y),
                             b2Vec2(p.x + w / 4, p.y)};
@@ -474,7 +469,7 @@ bool Enemy::OnPreContact(SpriteEX* other) {
     const engine::Vec2 self = getPosition(), them = other->getPosition();
     const float a = std::atan2(them.x - self.x, them.y - self.y);
     eye->setPosition(Orb::eyeCirclePoint(a));
-    eye->setRotation(a * kDegreesPerRadian);
+    eye->setRotation(a * engine::kDegreesPerRadian);
     eye->setOpacity(255);
     eye->setScale(2.0f);
     eye->runAction(engine::FadeOut::create(1.0));
@@ -651,9 +646,9 @@ Projectile* Enemy::Shoot(int discKind) {
   const b2Vec2 p = player && player->body ? player->GetPosition() : e;
   const float a = std::atan2(p.x - e.x, p.y - e.y);
   float s = GameData.GameSpeed;
-  if (GameData.GameMode == kModeEasy) {
+  if (GameData.GameMode == kGameModeEasy) {
     s *= 1.2f;
-  } else if (GameData.GameMode == kModeHard) {
+  } else if (GameData.GameMode == kGameModeHard) {
     s *= 2.0f;
   } else {
     s *= 1.5f;
@@ -696,7 +691,7 @@ void Enemy::Shockwave() {
       FadeShockWave(particle, dot);
     }
 
-    const float b = rotation * kRadiansPerDegree;
+    const float b = rotation * engine::kRadiansPerDegreeSixFigures;
     float s = kShockSpeed;
     if (slowed) s *= kSlowedShotFactor;
     const float metresPerSecond = kShotSpeedUnit * s * GameData.Scale / GameData.PtmRatio;
@@ -773,7 +768,7 @@ void Enemy::FadeFrostParticles(engine::Node*, engine::Sprite* particle) {
   const float f = static_cast<float>(randomBelow(50) + 60) / 100.0f;
   particle->setScale(particle->getScale() * f);
   const float d = std::floor(static_cast<float>(randomBelow(60) + 20) * GameData.Scale);
-  const float b = particle->getRotation() * kRadiansPerDegree;
+  const float b = particle->getRotation() * engine::kRadiansPerDegreeSixFigures;
   const engine::Vec2 offset(d * std::sin(b), -d * std::cos(b));
   const double p = static_cast<double>(randomBelow(6) + 4) / 10.0;
   particle->runAction(engine::Sequence::create(

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
 #include "characters/PathDot.h"
 #include "characters/PathEndMarker.h"
 #include "characters/Projectile.h"
 #include "characters/TrailParticle.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Repeat.h"
@@ -21,12 +23,12 @@
 #include "objects/Portal.h"
 #include "physics/CircleBody.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 
 namespace {
 
 using engine::Vec2;
 
-constexpr float kDegreesPerRadian = 57.29578f;
 // Trail dots and the marker sit just under the orbs.
 constexpr int kZPath = 98;
 constexpr double kTeleportShrink = 0.15;
@@ -58,7 +60,7 @@ void Player::add(float x, float y) {
   setTag(kTagPlayer);
 
   CircleBodyDef circle;
-  circle.position.Set(x / 32.0f, y / 32.0f);
+  circle.position.Set(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre);
   circle.radius = getContentSize().width / GameData.PtmRatio * 1.2f;
   circle.density = 3.0f;
   circle.category = kCategoryPlayer;
@@ -199,7 +201,7 @@ void Player::updatePath(Vec2 q) {
       dot->setPosition(position);
       level->addChild(dot, kZPath);
       pathDots.pushBack(dot);
-      dot->setRotation(a * kDegreesPerRadian);
+      dot->setRotation(a * engine::kDegreesPerRadian);
       level->pathPulse()->add(dot);
     }
     lastPathPoint = position;
@@ -269,7 +271,7 @@ void Player::placeEyeToward(engine::Sprite* eye, const SpriteEX* other) const {
   const Vec2 there = other->getPosition();
   const float a = std::atan2(there.x - self.x, there.y - self.y);
   eye->setPosition(Orb::eyeCirclePoint(a));
-  eye->setRotation(a * kDegreesPerRadian);
+  eye->setRotation(a * engine::kDegreesPerRadian);
 }
 
 bool Player::OnPreContact(SpriteEX* other) {
@@ -303,7 +305,7 @@ bool Player::OnPreContact(SpriteEX* other) {
       eye->setScale(2.0f);
       if (!hitFlashing) eye->setOpacity(255);
     }
-    const bool kills = tag != kTagForceField || (GameData.GameMode != 13 && !shieldOn);
+    const bool kills = tag != kTagForceField || (GameData.GameMode != kGameModeEasy && !shieldOn);
     if (kills) {
       die();
       return false;
@@ -417,7 +419,7 @@ void Player::TurnOnShield() {
   if (shieldOn && ring) ring->stopAllActions();
   UpdateFilterState(kCategoryEnemy, false);
   UpdateFilterState(kCategoryProjectile, false);
-  const unsigned pulses = GameData.GameMode == 14 ? 4 : 6;
+  const unsigned pulses = GameData.GameMode == kGameModeMedium ? 4 : 6;
   shieldOn = true;
   if (!ring) return;
   const double beat = 0.25 / GameData.GameSpeed;

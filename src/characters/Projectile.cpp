@@ -5,15 +5,14 @@
 
 #include "app/GameData.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "objects/ObjectBody.h"
+#include "physics/DesignMetres.h"
 
 namespace {
-constexpr float kDegreesPerRadian = 57.29578f;
 // The 480 x 320 design field every level is laid out on.
 constexpr float kFieldWidth = 480.0f;
 constexpr float kFieldHeight = 320.0f;
-// Design points per metre.
-constexpr float kDesignPerMetre = 32.0f;
 // How far from the shot's centre its eye sits after a hit, design points.
 constexpr float kEyeOffset = 7.0f;
 constexpr double kPartsFadeSeconds = 0.5;
@@ -46,7 +45,7 @@ void Projectile::OnBeginContact(SpriteEX* other, int) {
   if (eye) {
     const float reach = kEyeOffset * GameData.Scale;
     eye->setPosition(static_cast<float>(r) + reach * std::sin(a), static_cast<float>(r) + reach * std::cos(a));
-    eye->setRotation(a * kDegreesPerRadian);
+    eye->setRotation(a * engine::kDegreesPerRadian);
     eye->setOpacity(255);
     eye->setScale(1.0f);
   }
@@ -77,7 +76,7 @@ void Projectile::cleanupSprite() { pendingTickAction = 1; }
 bool Projectile::isOutsideField() const {
   if (!body) return false;
   const b2Vec2 p = GetPosition();
-  const float x = p.x * kDesignPerMetre, y = p.y * kDesignPerMetre;
+  const float x = p.x * kDesignPointsPerMetre, y = p.y * kDesignPointsPerMetre;
   return x < -kFieldMargin || x > kFieldWidth + kFieldMargin || y < -kFieldMargin ||
          y > kFieldHeight + kFieldMargin;
 }

@@ -4,12 +4,9 @@
 
 #include "app/GameData.h"
 #include "characters/SparkDrift.h"
+#include "engine/Angles.h"
 #include "engine/Random.h"
 #include "level/LevelScene.h"
-
-namespace {
-constexpr float kRadiansPerDegree = 0.0174533f;
-}
 
 const char* const TrailParticle::kPicture = "orbDot.png";
 
@@ -31,7 +28,7 @@ void TrailParticle::drift() {
 
   // Bigger sparks drift farther, away along their own (random) rotation.
   const int distance = static_cast<int>((size * 10.0f + 25.0f) * GameData.Scale);
-  const float b = getRotation() * kRadiansPerDegree;
+  const float b = getRotation() * engine::kRadiansPerDegreeSixFigures;
   const engine::Vec2 offset(static_cast<float>(distance) * std::sin(b),
                             -static_cast<float>(distance) * std::cos(b));
   // The share of the lifetime spent brightening before the fade.

@@ -7,6 +7,7 @@
 
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
+#include "engine/Angles.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 
@@ -14,7 +15,6 @@ namespace engine {
 namespace {
 // Children of equal z keep the order in which they were added.
 uint64_t g_nextArrival = 1;
-constexpr float kDegreesToRadians = 0.017453292519943295f;
 }  // namespace
 
 Node* Node::create() { return autoreleased(new Node()); }
@@ -145,7 +145,7 @@ AffineTransform Node::nodeToParentTransform() const {
   const Vec2 anchor = getAnchorPointInPoints();
   float c = 1, s = 0;
   if (rotation_ != 0) {
-    const float radians = -rotation_ * kDegreesToRadians;  // clockwise on screen
+    const float radians = -rotation_ * kRadiansPerDegree;  // clockwise on screen
     c = std::cos(radians);
     s = std::sin(radians);
   }

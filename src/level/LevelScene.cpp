@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
+#include "app/LevelAtoms.h"
 #include "app/LevelResult.h"
+#include "app/PartPath.h"
 #include "app/SQLiteDatabase.h"
 #include "app/ScreenFlow.h"
 #include "app/ScreenTransition.h"
 #include "characters/Player.h"
 #include "characters/TrailParticle.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -29,11 +33,8 @@
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 1;
-constexpr int kModeMedium = 14;
-constexpr int kModeHard = 15;
 
 // The level layers alive now (one, two during a fade), so LevelScene::of can
 // compare pointers up a node's parents instead of a type check at each one:
@@ -135,7 +136,7 @@ void LevelScene::updateBodies() {
     if (sprite->body == entry.body) {
       const b2Vec2 position = entry.body->GetPosition();
       sprite->setPosition(position.x * ptm, position.y * ptm);
-      sprite->setRotation(-(entry.body->GetAngle() * kDegreesPerRadian));
+      sprite->setRotation(-(entry.body->GetAngle() * engine::kDegreesPerRadian));
       sprite->OnTick();
     }
   }
@@ -167,18 +168,18 @@ void LevelScene::onAtomCollected() {
     // The player's core shows one more ring per atom of the level: ring
     // layers 4, 5 and 6 for the first, second and third.
     const int n = GameData.LevelAtoms + GameData.PreviousAtoms;
-    if (n >= 1 && n <= 3) {
+    if (n >= 1 && n <= kAtomsPerLevel) {
       if (engine::Node* ring = core->rings[n + 2]) ring->setVisible(true);
     }
     core->startAtomExplosion();
     if (core->centre) core->centre->setScale(core->centre->getScale() + 0.1f);
   }
-  if (GameData.GameMode != kModeHard) player->TurnOnShield();
+  if (GameData.GameMode != kGameModeHard) player->TurnOnShield();
 
-  if (GameData.CurrentWorld == 1 && GameData.CurrentLevel == 2 && GameData.GameMode != kModeHard &&
+  if (GameData.CurrentWorld == 1 && GameData.CurrentLevel == 2 && GameData.GameMode != kGameModeHard &&
       GameData.LevelAtoms == 1) {
-    const char* text = GameData.GameMode == kModeMedium ? "Blue shield protects you from enemies"
-                                                         : "Red shield lets you destroy enemies";
+    const char* text = GameData.GameMode == kGameModeMedium ? "Blue shield protects you from enemies"
+                                                            : "Red shield lets you destroy enemies";
     if (engine::LabelBMFont* hint = addLabel(text, 235, 230))
       hint->runAction(engine::Sequence::create({engine::DelayTime::create(4.0), engine::FadeOut::create(3.0)}));
   }
@@ -269,8 +270,7 @@ void LevelScene::OnLevelChange() {
   paused = true;
   GameData.PreviousAtoms += GameData.LevelAtoms;
   stopChildActions();
-  leaveFor(scene(CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld, GameData.CurrentLevel,
-                                          GameData.CurrentPart)));
+  leaveFor(scene(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, GameData.CurrentPart)));
 }
 
 void LevelScene::reset() {
@@ -280,8 +280,7 @@ void LevelScene::reset() {
   stopAllActions();
   stopChildActions();
   GameData.CurrentPart = 1;
-  leaveFor(
-      scene(CGameData::string_format("Adventures/%d/%d.1", GameData.CurrentWorld, GameData.CurrentLevel)));
+  leaveFor(scene(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, 1)));
 }
 
 template <typename Driver>

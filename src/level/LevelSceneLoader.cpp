@@ -9,6 +9,7 @@
 #include "app/GameData.h"
 #include "characters/Enemy.h"
 #include "characters/Player.h"
+#include "engine/Angles.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -24,6 +25,7 @@
 #include "objects/ObjectBody.h"
 #include "objects/Portal.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 #include "physics/SpriteEX.h"
 
 namespace {
@@ -34,8 +36,6 @@ static_assert(kReaderOptions ==
                   (XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA),
               "the level reader's options");
 
-constexpr float kMetresPerDesignPoint = 1.0f / 32.0f;
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr int kElementStart = XML_READER_TYPE_ELEMENT;
 
 constexpr int kPlayerZ = 99;
@@ -228,7 +228,7 @@ bool LevelScene::loadXML() {
       }
       addChild(atom, kAtomZ);
       atom->add(true, Atom::kStyleBlue);
-      if (atom->body) atom->SetTransform(x * kMetresPerDesignPoint, y * kMetresPerDesignPoint, 0.0f);
+      if (atom->body) atom->SetTransform(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre, 0.0f);
       atom->setScale(0.4f);
       atom->patrolType = patrol;
       owner.set(atom);
@@ -317,9 +317,9 @@ void LevelScene::addWall(float x, float y, const std::string& image, float angle
   }
 
   // Walls stand on the same solid box as every level object.
-  wall->body = makeBoxBody(world, wall, b2_staticBody,
-                           b2Vec2(x * kMetresPerDesignPoint, y * kMetresPerDesignPoint),
-                           angle * kRadiansPerDegree, halfWidth, halfHeight, kCategoryWall, kMaskWall);
+  wall->body =
+      makeBoxBody(world, wall, b2_staticBody, b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre),
+                  angle * engine::kRadiansPerDegree, halfWidth, halfHeight, kCategoryWall, kMaskWall);
 }
 
 void LevelScene::addSpaceBody(float x, float y, float scale, const std::string& imagePath, float angle) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
+#include "app/LevelAtoms.h"
 #include "app/SQLiteDatabase.h"
 #include "characters/Player.h"
 #include "engine/Actions.h"
@@ -22,8 +24,6 @@ namespace {
 
 constexpr int kStarZ = -2;
 constexpr int kStarMaxOpacity = 75;
-// A level has three atoms (see the result save).
-constexpr int kShownAtomsMax = 3;
 
 void countPlay(const std::string& key) {
   if (!GameData.Database) return;
@@ -111,7 +111,9 @@ void LevelScene::loadSettings() {
   setPosition(getPosition().x + offset, getPosition().y);
 }
 
-int LevelScene::shownAtoms() { return std::min(GameData.LevelAtoms + GameData.PreviousAtoms, kShownAtomsMax); }
+int LevelScene::shownAtoms() {
+  return std::min(GameData.LevelAtoms + GameData.PreviousAtoms, kAtomsPerLevel);
+}
 
 void LevelScene::updateDisplayInfo() {
   // The text changes only with the count; formatting it every frame cost
@@ -206,7 +208,8 @@ void LevelScene::loadInLevelInstructions() {
   } else if (is(2, 13)) {
     addFadingLabel("Use the green portal", 240, 204, 2.0);
   } else if (is(3, 2)) {
-    addFadingLabel(GameData.GameMode == 13 ? "Avoid getting trapped by forcefields" : "Don't touch active forcefields",
+    addFadingLabel(GameData.GameMode == kGameModeEasy ? "Avoid getting trapped by forcefields"
+                                                      : "Don't touch active forcefields",
                    240, 204, 2.0);
   } else if (is(3, 5)) {
     addFadingLabel("Forcefields can destroy some enemies", 240, 204, 2.0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
 #include "app/SaturatingCount.h"
 #include "characters/Player.h"
 #include "engine/Actions.h"
@@ -13,6 +14,7 @@
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ constexpr const char* kPatrolMarkerPicture = "eOrbCenter.png";
 constexpr const char* kCollectSound = "Audio/collect_atom3.wav";
 
 // 16 × (16 × 0.4) × 0.6 ÷ 32: the patrol pace, in metres per second.
-constexpr float kPatrolSpeed = 16.0f * (16.0f * 0.4f) * 0.6f / 32.0f;
+constexpr float kPatrolSpeed = 16.0f * (16.0f * 0.4f) * 0.6f / kDesignPointsPerMetre;
 constexpr float kPatrolArrivalDistance = 10.0f;
 constexpr int kZRing = 1;
 constexpr int kZDot = 2;
@@ -377,7 +379,7 @@ bool Atom::OnPreContact(SpriteEX* other) {
   playObjectSound(kCollectSound, 1.4f);
   collected = true;
   GameData.LevelAtoms += 1;
-  GameData.Atoms = saturatingAdd(GameData.Atoms, GameData.GameMode - 12);
+  GameData.Atoms = saturatingAdd(GameData.Atoms, atomWorth(GameData.GameMode));
   LevelScene* level = LevelScene::of(this);
   if (level) level->onAtomCollected();
   const engine::Node* target = (level && level->player) ? static_cast<engine::Node*>(level->player) : other;

@@ -5,6 +5,7 @@
 #include "app/GameData.h"
 #include "characters/Player.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
@@ -12,6 +13,7 @@
 #include "objects/ObjectSound.h"
 #include "objects/Orb.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 
 namespace {
 
@@ -28,7 +30,6 @@ constexpr int kZGlow = 53;
 constexpr int kZSlider = 54;
 constexpr int kZFlashGlow = 56;
 constexpr int kBuzzActionTag = 0x0B22;
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
 const Color3B kWhite(255, 255, 255);
 const Color3B kInnerYellow(255, 255, 100);
 
@@ -146,8 +147,10 @@ void Door::add(float x, float y, float angle, int id) {
     engine::logAt(engine::LogLevel::Error, "Door: a body needs the level as parent");
     return;
   }
-  body = makeBoxBody(scene->world, this, b2_staticBody, b2Vec2(x / 32.0f, y / 32.0f), angle * kRadiansPerDegree,
-                     w / 2 / GameData.PtmRatio, h / 2 / GameData.PtmRatio, kCategoryDoor, kMaskDoor);
+  body = makeBoxBody(scene->world, this, b2_staticBody,
+                     b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre),
+                     angle * engine::kRadiansPerDegree, w / 2 / GameData.PtmRatio, h / 2 / GameData.PtmRatio,
+                     kCategoryDoor, kMaskDoor);
 }
 
 void Door::startActions() {

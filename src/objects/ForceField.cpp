@@ -2,6 +2,7 @@
 
 #include "app/GameData.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
@@ -9,6 +10,7 @@
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 
 namespace {
 
@@ -16,7 +18,6 @@ constexpr const char* kDotPicture = "orbDot.png";
 // The field's own dot, bolder than the soft orb dot: a live field must stand
 // out over every nebula.
 constexpr const char* kFieldDotPicture = "fieldDot.png";
-constexpr float kRadiansPerDegree = 0.0174533f;
 constexpr int kBuzzActionTag = 0x0F22;
 // Far outside any level: a stop there and back makes overlapping bodies
 // meet the field anew.
@@ -67,8 +68,10 @@ void ForceField::add(float x, float y, float angle, float startDelay) {
     engine::logAt(engine::LogLevel::Error, "ForceField: a body needs the level as parent");
     return;
   }
-  body = makeBoxBody(level->world, this, b2_staticBody, b2Vec2(x / 32.0f, y / 32.0f), angle * kRadiansPerDegree,
-                     w / 2 / GameData.PtmRatio, h / 2 / GameData.PtmRatio, kCategoryForceField, kMaskForceField);
+  body = makeBoxBody(level->world, this, b2_staticBody,
+                     b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre),
+                     angle * engine::kRadiansPerDegreeSixFigures, w / 2 / GameData.PtmRatio,
+                     h / 2 / GameData.PtmRatio, kCategoryForceField, kMaskForceField);
 }
 
 void ForceField::startActions(float startDelay) {

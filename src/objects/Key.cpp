@@ -3,16 +3,17 @@
 #include "app/GameData.h"
 #include "characters/Player.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
 #include "objects/ObjectBody.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 
 namespace {
 
 constexpr int kZKeyGlow = 49;
-constexpr float kRadiansPerDegree = 0.0174533f;
 constexpr double kPulseHalf = 1.25;
 constexpr double kPickUpSeconds = 0.5;
 constexpr double kSwitchTintSeconds = 1.0;
@@ -71,9 +72,11 @@ void Key::add(int x, int y, const std::string& picturePath, int id, int kind, in
   }
 
   if (level && level->world) {
-    body = makeBoxBody(level->world, this, b2_staticBody,
-                       b2Vec2(static_cast<float>(x) / 32.0f, static_cast<float>(y) / 32.0f),
-                       static_cast<float>(angle) * kRadiansPerDegree, halfWidth, halfHeight, kCategoryKey, kMaskKey);
+    body = makeBoxBody(
+        level->world, this, b2_staticBody,
+        b2Vec2(static_cast<float>(x) / kDesignPointsPerMetre, static_cast<float>(y) / kDesignPointsPerMetre),
+        static_cast<float>(angle) * engine::kRadiansPerDegreeSixFigures, halfWidth, halfHeight, kCategoryKey,
+        kMaskKey);
   } else {
     engine::logAt(engine::LogLevel::Error, "Key: a body needs the level as parent");
   }

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "engine/Repeat.h"
 #include "engine/Sequence.h"
 #include "objects/Atom.h"
@@ -27,8 +29,6 @@ constexpr int kZOrbInOwner = 99;
 
 constexpr float kRestScale = 0.6f;
 constexpr float kEyeCircleRadius = 25.0f;
-constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kEyeRadiansPerDegree = 0.0174533f;
 constexpr float kShieldRingScale = 1.2f;
 
 // One look: the atom at its heart and the tints of its layers. A layer whose
@@ -76,8 +76,8 @@ Sprite* picture(const char* name) { return Sprite::create(GameData.getResourcePa
 // The shield's tint tells the mode: red on easy, blue on medium, the
 // picture's own colours on hard.
 void tintShieldRing(Sprite* ring) {
-  if (GameData.GameMode == 13) ring->setColor(Color3B(255, 100, 100));
-  if (GameData.GameMode == 14) ring->setColor(Color3B(0, 100, 255));
+  if (GameData.GameMode == kGameModeEasy) ring->setColor(Color3B(255, 100, 100));
+  if (GameData.GameMode == kGameModeMedium) ring->setColor(Color3B(0, 100, 255));
 }
 
 }  // namespace
@@ -127,8 +127,9 @@ Vec2 Orb::eyeCirclePoint(float angle) {
 
 void Orb::pointDirectionEye(float heading) {
   if (!directionEye) return;
-  directionEye->setRotation(heading * kDegreesPerRadian);
-  directionEye->setPosition(eyeCirclePoint(directionEye->getRotation() * kEyeRadiansPerDegree));
+  directionEye->setRotation(heading * engine::kDegreesPerRadian);
+  directionEye->setPosition(
+      eyeCirclePoint(directionEye->getRotation() * engine::kRadiansPerDegreeSixFigures));
 }
 
 void Orb::buildLook(int kind, engine::Vec2 p) {

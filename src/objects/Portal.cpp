@@ -8,6 +8,7 @@
 #include "objects/ObjectBody.h"
 #include "objects/RingPulse.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 
 namespace {
 
@@ -90,9 +91,10 @@ void Portal::add(float x, float y, int id) {
     engine::logAt(engine::LogLevel::Error, "Portal: a body needs the level as parent");
     return;
   }
-  body = makeBoxBody(level->world, this, b2_dynamicBody, b2Vec2(x / 32.0f, y / 32.0f), 0.0f,
-                     box.size.width / 2 / GameData.PtmRatio, box.size.height / 2 / GameData.PtmRatio, kCategoryPortal,
-                     kMaskPortal);
+  body = makeBoxBody(level->world, this, b2_dynamicBody,
+                     b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre), 0.0f,
+                     box.size.width / 2 / GameData.PtmRatio, box.size.height / 2 / GameData.PtmRatio,
+                     kCategoryPortal, kMaskPortal);
 }
 
 bool Portal::OnPreContact(SpriteEX*) { return false; }

@@ -3,10 +3,7 @@
 #include <cassert>
 
 #include "app/GameData.h"
-
-namespace {
-constexpr float kRadiansPerDegree = 0.017453292f;
-}
+#include "engine/Angles.h"
 
 SpriteEX* SpriteEX::create(const std::string& imageFileName) {
   auto* sprite = new SpriteEX();
@@ -45,7 +42,7 @@ void SpriteEX::SetTransform(const b2Vec2& position, float angleDegrees) {
   // Box2D drops a move made while the world steps (inside a contact hook):
   // such a move belongs in the object's next OnTick (pendingTickAction).
   assert(!body->GetWorld()->IsLocked() && "SetTransform inside the world step is ignored by Box2D");
-  body->SetTransform(position, angleDegrees * kRadiansPerDegree);
+  body->SetTransform(position, angleDegrees * engine::kRadiansPerDegree);
 }
 void SpriteEX::SetFixedRotation(bool fixed) { body->SetFixedRotation(fixed); }
 b2Vec2 SpriteEX::GetLinearVelocity() const { return body->GetLinearVelocity(); }

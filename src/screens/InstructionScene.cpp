@@ -7,6 +7,7 @@
 #include "app/ScreenFlow.h"
 #include "app/ScreenTransition.h"
 #include "engine/Actions.h"
+#include "engine/Angles.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr engine::Color3B kMarkerColour{100, 185, 255};
 constexpr float kSampleScale = 0.5f;
-constexpr float kRadiansToDegrees = 57.29578f;
 
 engine::Size window() { return engine::Director::shared().getWinSize(); }
 
@@ -247,7 +247,7 @@ void InstructionScene::addPathDots(float rowY, engine::Vec2 orbStart, engine::Ve
     engine::Sprite* dot = demoSprite("star.png", 1, 0, engine::Vec2(static_cast<float>(x), rowY * s));
     if (!dot) return;
     const engine::Vec2 delta = previous - handStart;
-    dot->setRotation(std::atan2(delta.x, delta.y) * kRadiansToDegrees);
+    dot->setRotation(std::atan2(delta.x, delta.y) * engine::kDegreesPerRadian);
     previous = dot->getPosition();
 
     std::vector<engine::FiniteTimeAction*> steps = {

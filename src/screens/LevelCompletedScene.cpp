@@ -5,6 +5,7 @@
 #include "app/AppiraterHelper.h"
 #include "app/GameData.h"
 #include "app/KiipHelper.h"
+#include "app/PartPath.h"
 #include "app/ScreenFlow.h"
 #include "app/ScreenTransition.h"
 #include "engine/AudioEngine.h"
@@ -137,8 +138,7 @@ void LevelCompletedScene::addTextsAndButtons() {
 
 void LevelCompletedScene::onReplay(engine::Ref*) {
   GameData.CurrentPart = 1;
-  showScreen(LevelScene::scene(
-      CGameData::string_format("Adventures/%d/%d.1", GameData.CurrentWorld, GameData.CurrentLevel)));
+  showScreen(LevelScene::scene(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, 1)));
 }
 
 void LevelCompletedScene::onMenu(engine::Ref*) {
@@ -148,8 +148,8 @@ void LevelCompletedScene::onMenu(engine::Ref*) {
 
 void LevelCompletedScene::onNext(engine::Ref*) {
   if (GameData.IncrementLevel()) {
-    showScreen(LevelScene::scene(CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld,
-                                                          GameData.CurrentLevel, GameData.CurrentPart)));
+    showScreen(
+        LevelScene::scene(levelPartPath(GameData.CurrentWorld, GameData.CurrentLevel, GameData.CurrentPart)));
     return;
   }
   // After a zone's last level: the zone menu, on the next zone's (0-based) page.

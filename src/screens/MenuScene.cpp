@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/PartPath.h"
 #include "app/SQLiteDatabase.h"
 #include "app/ScreenFlow.h"
 #include "app/ScreenTransition.h"
@@ -175,8 +176,7 @@ void MenuScene::onPlay(engine::Ref* sender) {
   const int n = button->getTag();
   GameData.CurrentLevel = n;
   GameData.CurrentPart = 1;
-  showScreen(LevelScene::scene(
-      CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld, n, GameData.CurrentPart)));
+  showScreen(LevelScene::scene(levelPartPath(GameData.CurrentWorld, n, GameData.CurrentPart)));
 }
 
 void MenuScene::onBack(engine::Ref*) { showScreen(screenflow::zoneMenuScreen()); }

@@ -1,6 +1,7 @@
 #include "screens/SplashScene.h"
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
 #include "app/SQLiteDatabase.h"
 #include "app/ScreenFlow.h"
 #include "app/ScreenTransition.h"
@@ -185,9 +186,9 @@ void SplashScene::markMode(int mode) {
     engine::LabelBMFont* label;
     bool chosen;
   } const marks[] = {
-      {easyLabel, mode == kEasy},
-      {mediumLabel, mode == kMedium},
-      {hardLabel, mode != kEasy && mode != kMedium},
+      {easyLabel, mode == kGameModeEasy},
+      {mediumLabel, mode == kGameModeMedium},
+      {hardLabel, mode != kGameModeEasy && mode != kGameModeMedium},
   };
   for (const Mark& m : marks) {
     if (!m.label) continue;
@@ -202,11 +203,11 @@ void SplashScene::chooseMode(int mode) {
   markMode(mode);
 }
 
-void SplashScene::onEasy(engine::Ref*) { chooseMode(kEasy); }
+void SplashScene::onEasy(engine::Ref*) { chooseMode(kGameModeEasy); }
 
-void SplashScene::onNormal(engine::Ref*) { chooseMode(kMedium); }
+void SplashScene::onNormal(engine::Ref*) { chooseMode(kGameModeMedium); }
 
-void SplashScene::onHard(engine::Ref*) { chooseMode(kHard); }
+void SplashScene::onHard(engine::Ref*) { chooseMode(kGameModeHard); }
 
 void SplashScene::onPlay(engine::Ref*) { showScreen(screenflow::zoneMenuScreen()); }
 

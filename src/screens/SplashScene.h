@@ -15,9 +15,6 @@ class Scene;
 
 class SplashScene : public engine::Layer {
  public:
-  static constexpr int kEasy = 13;
-  static constexpr int kMedium = 14;
-  static constexpr int kHard = 15;
   static constexpr float kMarkedScale = 1.125f;
 
   static engine::Scene* scene();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "engine/Angles.h"
 #include "physics/PhysicsTestWorld.h"
 #include "support/EngineFixture.h"
 #include "support/FreshGameData.h"
@@ -17,15 +18,12 @@ namespace {
 
 using physics_test::makeSprite;
 
-constexpr float kDegrees = 57.29578f;
-constexpr float kRadians = 0.01745329238474369f;
-
-float headingDegrees(const Character& c) { return c.heading * kDegrees; }
+float headingDegrees(const Character& c) { return c.heading * engine::kDegreesPerRadian; }
 
 // Moves the character's node one step along `degrees` (clockwise from +y)
 // and runs its tick, as the level's body pass does each frame.
 void stepToward(Character& c, float degrees, float length = 2.0f) {
-  const float a = degrees * kRadians;
+  const float a = degrees * engine::kRadiansPerDegree;
   c.setPosition(c.getPosition() + engine::Vec2(std::sin(a), std::cos(a)) * length);
   c.OnTick();
 }
@@ -40,7 +38,7 @@ TEST_F(CharacterTest, FirstMovementSnapsAndStandingStillKeepsTheHeading) {
   c->health = 2;
   c->setPosition(100, 100);
   c->OnTick();  // from (-1, -1): the first movement
-  EXPECT_NEAR(headingDegrees(*c), std::atan2(101.0f, 101.0f) * kDegrees, 1e-3);
+  EXPECT_NEAR(headingDegrees(*c), std::atan2(101.0f, 101.0f) * engine::kDegreesPerRadian, 1e-3);
 
   stepToward(*c, -120.0f);
   const float turned = c->heading;
@@ -53,7 +51,7 @@ TEST_F(CharacterTest, HeadingFrom170TowardMinus170GoesThrough180) {
   c->health = 2;
   c->setPosition(50, 50);
   c->lastPosition = c->getPosition();
-  c->heading = 170.0f * kRadians;
+  c->heading = 170.0f * engine::kRadiansPerDegree;
 
   stepToward(*c, -170.0f);
   EXPECT_NEAR(headingDegrees(*c), 180.0f, 1e-3);
@@ -99,7 +97,7 @@ TEST_F(CharacterTest, HeadingTurnsTenDegreesAFrameTheShorterWay) {
     c->health = 2;
     c->setPosition(300, 300);
     c->lastPosition = c->getPosition();
-    c->heading = k.from * kRadians;
+    c->heading = k.from * engine::kRadiansPerDegree;
     stepToward(*c, k.travel);
     EXPECT_NEAR(headingDegrees(*c), k.firstStep, 1e-3) << k.from << " -> " << k.travel;
   }

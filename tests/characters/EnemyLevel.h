@@ -12,15 +12,16 @@
 
 #include "characters/Enemy.h"
 #include "characters/Projectile.h"
+#include "engine/Angles.h"
 #include "engine/RefVector.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 #include "physics/SpriteEX.h"
 #include "support/LevelFixture.h"
 
 namespace enemytest {
 
-constexpr float kDegrees = 57.29578f;
-constexpr float kRadiansPerDegree = 0.01745329238474369f;
+using engine::kRadiansPerDegree;
 constexpr int kFramesPerSecond = 60;
 
 // A body-carrying stand-in for objects whose only part in these tests is
@@ -99,7 +100,7 @@ class EnemyLevel : public leveltest::HandBuiltLevel {
 
   // Puts a body (and its sprite) at design point (x, y), as a frame would.
   static void place(SpriteEX* sprite, float x, float y) {
-    sprite->SetTransform(x / 32.0f, y / 32.0f, 0.0f);
+    sprite->SetTransform(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre, 0.0f);
     sprite->setPosition(x, y);
   }
 
@@ -117,7 +118,7 @@ class EnemyLevel : public leveltest::HandBuiltLevel {
   // Direction of travel, degrees clockwise from +y.
   static float directionOf(const SpriteEX* sprite) {
     const b2Vec2 v = sprite->GetLinearVelocity();
-    return std::atan2(v.x, v.y) * kDegrees;
+    return std::atan2(v.x, v.y) * engine::kDegreesPerRadian;
   }
 
  private:

@@ -13,6 +13,7 @@
 #include "objects/ForceField.h"
 #include "objects/Key.h"
 #include "objects/Orb.h"
+#include "physics/DesignMetres.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(EnemySenses, KindDecidesSpeedLookAndBody) {
     EXPECT_TRUE(enemy->body->IsBullet());
     EXPECT_FALSE(enemy->body->IsSleepingAllowed());
     EXPECT_FALSE(enemy->body->IsFixedRotation());
-    EXPECT_FLOAT_EQ(enemy->GetPosition().x, 100.0f / 32.0f);
+    EXPECT_FLOAT_EQ(enemy->GetPosition().x, 100.0f / kDesignPointsPerMetre);
     const b2Fixture* fixture = enemy->GetFixtureList();
     EXPECT_NEAR(fixture->GetShape()->m_radius, 8.0f / 32.0f * 1.2f, 1e-6);
     EXPECT_EQ(fixture->GetFilterData().categoryBits, 1);
@@ -142,7 +143,7 @@ TEST_F(EnemySenses, WhatBlocksTheView) {
   Atom* atom = Atom::create();
   level->addChild(atom, 0);
   atom->add(true, Atom::kStyleBlue);
-  atom->SetTransform(200.0f / 32.0f, 160.0f / 32.0f, 0.0f);
+  atom->SetTransform(200.0f / kDesignPointsPerMetre, 160.0f / kDesignPointsPerMetre, 0.0f);
   EXPECT_TRUE(enemy->seesPlayer()) << "an atom";
   gone(atom);
 
@@ -219,7 +220,7 @@ TEST_F(EnemySenses, ASightingAlertsTheChasersAndClearsUnseen) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind);
     EXPECT_EQ(enemy->alerted, c.alerted);
     EXPECT_EQ(enemy->ticksUnseen, 0);
-    EXPECT_NEAR(enemy->lastSeenPlayer.x, 300.0f / 32.0f, 1e-4);
+    EXPECT_NEAR(enemy->lastSeenPlayer.x, 300.0f / kDesignPointsPerMetre, 1e-4);
     EXPECT_EQ(enemy->orb->directionEye->getColor(), c.alerted ? c.eye : eyeBefore);
     if (c.alerted) {
       for (RingSpin* ring : enemy->orb->coreAtom->ringSpins) EXPECT_EQ(ring->getSpeed(), 3.0);

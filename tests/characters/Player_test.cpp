@@ -8,9 +8,11 @@
 #include <cmath>
 
 #include "characters/PathEndMarker.h"
-#include "characters/TrailParticle.h"
 #include "characters/PlayerTestLevel.h"
+#include "characters/TrailParticle.h"
+#include "engine/Angles.h"
 #include "objects/Orb.h"
+#include "physics/DesignMetres.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ TEST_F(PlayerTest, AddBuildsBodyMarkerAndOrb) {
   addPlayer(100, 160);
   b2Body* body = player->body;
   ASSERT_NE(body, nullptr);
-  EXPECT_FLOAT_EQ(body->GetPosition().x, 100.0f / 32.0f);
+  EXPECT_FLOAT_EQ(body->GetPosition().x, 100.0f / kDesignPointsPerMetre);
   EXPECT_FLOAT_EQ(body->GetPosition().y, 5.0f);
   EXPECT_EQ(body->GetType(), b2_dynamicBody);
   EXPECT_TRUE(body->IsBullet());
@@ -164,7 +166,7 @@ TEST_F(PlayerTest, TrailDotsAreLaidEveryWholePartOf13Scale) {
     player->updatePath(c.to);
     ASSERT_EQ(player->pathDots.size(), static_cast<size_t>(c.dots));
     Vec2 previous = c.from;
-    const float toward = std::atan2(c.from.x - c.to.x, c.from.y - c.to.y) * 57.29578f;
+    const float toward = std::atan2(c.from.x - c.to.x, c.from.y - c.to.y) * engine::kDegreesPerRadian;
     for (engine::Sprite* dot : player->pathDots) {
       EXPECT_NEAR(dot->getPosition().distance(previous), c.spacing, 1e-3);
       EXPECT_EQ(dot->getParent(), level);
@@ -237,13 +239,13 @@ TEST_F(PlayerTest, PathSpeedByBoostAndFreeze) {
 TEST_F(PlayerTest, WithoutDotsThePlayerCreepsToTheMarkerAtHalfSpeedThenStops) {
   addPlayer(100, 160);
   player->speedBoost = true;  // the creep ignores the boost
-  player->pathEndMarker->SetTransform(b2Vec2(200.0f / 32.0f, 5.0f), 0.0f);
+  player->pathEndMarker->SetTransform(b2Vec2(200.0f / kDesignPointsPerMetre, 5.0f), 0.0f);
   syncNodes();
   player->walk();
   EXPECT_NEAR(player->GetLinearVelocity().x, 1.92f, 1e-3);
   EXPECT_EQ(player->pathEndMarker->getOpacity(), 0);
 
-  player->pathEndMarker->SetTransform(b2Vec2(104.0f / 32.0f, 5.0f), 0.0f);  // within 5 points
+  player->pathEndMarker->SetTransform(b2Vec2(104.0f / kDesignPointsPerMetre, 5.0f), 0.0f);  // within 5 points
   syncNodes();
   player->walk();
   EXPECT_EQ(player->GetLinearVelocity(), b2Vec2(0.0f, 0.0f));

@@ -11,13 +11,14 @@
 #include "LevelChecker.h"
 #include "RoutePlanner.h"
 #include "content/ScratchFolder.h"
+#include "engine/Angles.h"
 
 namespace {
 
 // The player, the exit's key and two atoms outside; the third atom at
 // (150, 200) inside a 64-point room of four pieces turned by `angle`.
 std::string partWithRoom(double angle, bool closed) {
-  const double a = angle * 3.14159265358979323846 / 180;
+  const double a = angle * engine::kPi / 180;
   auto piece = [&](double dx, double dy, double turn) {
     std::ostringstream out;
     out << "  <wall x=\"" << 150 + dx * std::cos(a) - dy * std::sin(a) << "\" y=\""

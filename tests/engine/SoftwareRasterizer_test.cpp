@@ -4,6 +4,7 @@
 // modulation to the documented formulas, and a quad reaching past the target
 // drawing what it draws on a larger one.
 #include "engine/SoftwareRasterizer.h"
+#include "engine/Angles.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ struct Quad {
 
 // An upright or turned square quad: centre, side, degrees.
 Quad square(P centre, double side, double degrees) {
-  const double r = degrees * M_PI / 180, c = std::cos(r) * side, s = std::sin(r) * side;
+  const double r = degrees * engine::kPi / 180, c = std::cos(r) * side, s = std::sin(r) * side;
   const P across{c, -s}, up{-s, -c};  // turned counter-clockwise on screen
   return {{centre.x - (across.x + up.x) / 2, centre.y - (across.y + up.y) / 2}, across, up};
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/GameData.h"
+#include "app/PartPath.h"
 #include "app/SQLiteDatabase.h"
 #include "characters/Player.h"
 #include "engine/Dialogs.h"
@@ -311,7 +312,7 @@ TEST_F(LevelHudTest, TutorialTextsByLevelAndMode) {
     GameData.CurrentWorld = c.zone;
     GameData.CurrentLevel = c.level;
     GameData.GameMode = c.mode;
-    const std::string path = "Adventures/" + std::to_string(c.zone) + "/" + std::to_string(c.level) + ".1";
+    const std::string path = levelPartPath(c.zone, c.level, 1);
     writeLevel(path, kLevel);
     ASSERT_NE(start(path), nullptr);
     const std::vector<std::string> texts = tutorialTexts();

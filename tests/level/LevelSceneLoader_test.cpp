@@ -7,6 +7,7 @@
 #include "app/GameData.h"
 #include "characters/Enemy.h"
 #include "characters/Player.h"
+#include "engine/Angles.h"
 #include "engine/Dialogs.h"
 #include "engine/HeadlessDialogBackend.h"
 #include "engine/TextureCache.h"
@@ -137,7 +138,7 @@ TEST_F(LevelLoader, WallsAreBuiltTintedWithTheirHighlightAndBody) {
   ASSERT_NE(wall->body, nullptr);
   EXPECT_EQ(wall->body->GetType(), b2_staticBody);
   EXPECT_NEAR(wall->body->GetPosition().x, 100.0f / 32, 1e-6);
-  EXPECT_NEAR(wall->body->GetAngle(), 90 * 0.017453292f, 1e-6);
+  EXPECT_NEAR(wall->body->GetAngle(), 90 * engine::kRadiansPerDegree, 1e-6);
   const b2Fixture* fixture = wall->body->GetFixtureList();
   ASSERT_NE(fixture, nullptr);
   EXPECT_EQ(fixture->GetFilterData().categoryBits, 0x0010);

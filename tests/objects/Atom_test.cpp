@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "objects/ObjectsTestLevel.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ class AtomCollectTest : public ObjectsLevelTest {
     EXPECT_NE(atom, nullptr);
     level->addChild(atom, 0);
     atom->add(true, Atom::kStyleBlue);
-    atom->SetTransform(x / 32.0f, y / 32.0f, 0.0f);
+    atom->SetTransform(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre, 0.0f);
     atom->setScale(0.4f);
     return atom;
   }

@@ -11,6 +11,7 @@
 #include "objects/ObjectsTestLevel.h"
 #include "objects/Orb.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 #include "physics/RayCastClosestCallback.h"
 
 namespace {
@@ -311,7 +312,8 @@ TEST_F(KeyDoorTest, EnemiesSeeThroughAnOpenDoorOnly) {
   Door* door = addDoor(240, 160, 90, -1);
   auto blocked = [&]() {
     RayCastClosestCallback ray;
-    level->world->RayCast(&ray, b2Vec2(100 / 32.0f, 160 / 32.0f), b2Vec2(380 / 32.0f, 160 / 32.0f));
+    level->world->RayCast(&ray, b2Vec2(100 / kDesignPointsPerMetre, 160 / kDesignPointsPerMetre),
+                          b2Vec2(380 / kDesignPointsPerMetre, 160 / kDesignPointsPerMetre));
     return ray.hit && ray.body == door->body;
   };
   EXPECT_TRUE(blocked());

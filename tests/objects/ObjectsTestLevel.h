@@ -5,6 +5,7 @@
 // Level objects are placed as the loader places them; sound is on.
 #include <box2d/box2d.h>
 
+#include "physics/DesignMetres.h"
 #include "support/LevelFixture.h"
 
 namespace objectstest {
@@ -15,7 +16,7 @@ class ObjectsLevelTest : public leveltest::LevelWithPlayer {
 
   // Moves the player's body to design position (x, y), between frames.
   void movePlayer(float x, float y) {
-    player->body->SetTransform(b2Vec2(x / 32.0f, y / 32.0f), 0.0f);
+    player->body->SetTransform(b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre), 0.0f);
     player->body->SetLinearVelocity(b2Vec2(0, 0));
     player->body->SetAwake(true);
     syncNodes();

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
-#include "engine/TextureCache.h"
 #include "engine/TestFiles.h"
+#include "engine/TextureCache.h"
 #include "objects/Orb.h"
 #include "physics/SpriteEX.h"
 #include "support/GameFixture.h"
@@ -72,7 +73,7 @@ TEST_F(OrbLooksTest, SevenLooksAndThreeShieldTints) {
     looks[kind] = showOrb(kind, 8.0f + static_cast<float>(kind) * 66.0f, 190.0f);
   }
   Orb* shielded[3];
-  const int modes[3] = {13, 14, 15};
+  const int modes[3] = {kGameModeEasy, kGameModeMedium, kGameModeHard};
   for (int i = 0; i < 3; ++i) {
     GameData.GameMode = modes[i];
     shielded[i] = showOrb(Orb::kLookPlayer, 60.0f + static_cast<float>(i) * 130.0f, 40.0f);

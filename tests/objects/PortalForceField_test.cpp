@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GameMode.h"
+#include "engine/Angles.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "objects/ForceField.h"
 #include "objects/ObjectsTestLevel.h"
 #include "objects/Portal.h"
 #include "physics/CollisionCategories.h"
+#include "physics/DesignMetres.h"
 #include "physics/RayCastClosestCallback.h"
 
 namespace {
@@ -114,7 +117,7 @@ TEST_F(PortalFieldTest, FieldLookAndSolidBody) {
   const b2Filter filter = field->body->GetFixtureList()->GetFilterData();
   EXPECT_EQ(filter.categoryBits, 0x0020);
   EXPECT_EQ(filter.maskBits, 0x000B);
-  EXPECT_NEAR(field->body->GetAngle(), 90 * 0.0174533f, 1e-5f);
+  EXPECT_NEAR(field->body->GetAngle(), 90 * engine::kRadiansPerDegreeSixFigures, 1e-5f);
   EXPECT_FLOAT_EQ(field->endDot2->getPosition().x, 64.0f);
   EXPECT_FLOAT_EQ(field->endDot1->getScale(), 1.5f);
   EXPECT_EQ(field->getChildrenCount(), 2u + ForceField::kDotCount);
@@ -178,7 +181,7 @@ TEST_F(PortalFieldTest, FieldsWithDelaysZeroAndFourAndAHalfRunOutOfStep) {
 }
 
 TEST_F(PortalFieldTest, AFieldSwitchingOnUnderThePlayerMeetsItAtOnce) {
-  GameData.GameMode = 13;  // easy: a field does not kill
+  GameData.GameMode = kGameModeEasy;  // a field does not kill
   addPlayer(20, 20);
   ForceField* field = addField(240, 160, 0, 0);
   double t = 0;
@@ -222,11 +225,11 @@ TEST_F(PortalFieldTest, ABodyAsleepInsideTheFieldMeetsItWhenItSwitchesOn) {
   resting->setTag(kTagPlayer);
   b2BodyDef def;
   def.type = b2_dynamicBody;
-  def.position.Set(240 / 32.0f, 160 / 32.0f);
+  def.position.Set(240 / kDesignPointsPerMetre, 160 / kDesignPointsPerMetre);
   def.userData.pointer = resting->bodyUserData();
   resting->body = level->world->CreateBody(&def);
   b2CircleShape circle;
-  circle.m_radius = 6 / 32.0f;
+  circle.m_radius = 6 / kDesignPointsPerMetre;
   b2FixtureDef fixture;
   fixture.shape = &circle;
   fixture.filter.categoryBits = kCategoryPlayer;
@@ -264,7 +267,8 @@ TEST_F(PortalFieldTest, EnemiesSeeThroughAFieldThatIsOff) {
   ForceField* field = addField(240, 160, 90, 0);
   auto blocked = [&]() {
     RayCastClosestCallback ray;
-    level->world->RayCast(&ray, b2Vec2(100 / 32.0f, 160 / 32.0f), b2Vec2(380 / 32.0f, 160 / 32.0f));
+    level->world->RayCast(&ray, b2Vec2(100 / kDesignPointsPerMetre, 160 / kDesignPointsPerMetre),
+                          b2Vec2(380 / kDesignPointsPerMetre, 160 / kDesignPointsPerMetre));
     return ray.hit && ray.body == field->body;
   };
   EXPECT_TRUE(blocked());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameMode.h"
 #include "app/SQLiteDatabase.h"
 #include "engine/AudioEngine.h"
 #include "engine/KeypadDispatcher.h"
@@ -22,7 +23,7 @@ class SplashSceneTest : public screentest::ScreenFixture {
   static void expectMarked(SplashScene* title, int mode) {
     engine::LabelBMFont* labels[] = {title->easyLabel, title->mediumLabel, title->hardLabel};
     for (int i = 0; i < 3; ++i) {
-      const bool marked = mode == SplashScene::kEasy + i;
+      const bool marked = mode == kGameModeEasy + i;
       SCOPED_TRACE(labels[i]->getString());
       EXPECT_EQ(labels[i]->getColor(), marked ? engine::Color3B(0, 255, 255) : engine::Color3B::white());
       EXPECT_FLOAT_EQ(labels[i]->getParent()->getScale(), marked ? 1.125f : 1.0f);
@@ -37,7 +38,7 @@ TEST_F(SplashSceneTest, ModeButtonsStoreTheModeAndMoveTheMark) {
   expectMarked(title, 14);
   const engine::LabelBMFont* labels[] = {title->easyLabel, title->mediumLabel, title->hardLabel};
   for (int mode : {15, 13, 14}) {
-    tap(labels[mode - 13]->getParent());
+    tap(labels[mode - kGameModeEasy]->getParent());
     EXPECT_EQ(GameData.GameMode, mode);
     EXPECT_EQ(GameData.Database->GetVarAsInt("game_mode", 0), mode);
     expectMarked(title, mode);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <iterator>
 
+#include "app/GameMode.h"
 #include "engine/Director.h"
+#include "physics/DesignMetres.h"
 
 namespace gametest {
 
@@ -106,7 +108,7 @@ GameState freshGameState() {
   state.FontNumbers[2] = 4;
   state.MusicOn = true;
   state.SoundOn = true;
-  state.GameMode = 13;
+  state.GameMode = kGameModeEasy;
   state.Atoms = 300;  // the first start's gift
   state.AtomsKnown = true;
   state.MusicVolume = 1.0f;
@@ -114,7 +116,7 @@ GameState freshGameState() {
   state.ResourceDir = "IPhone/";
   state.Scale = 1.0f;
   state.Unseen = true;
-  state.PtmRatio = 32.0f;
+  state.PtmRatio = kDesignPointsPerMetre;
   state.GameSpeed = 1.0f;
   return state;
 }

@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/TextureCache.h"
+#include "physics/DesignMetres.h"
 #include "physics/MyContactListener.h"
 
 namespace leveltest {
@@ -48,7 +49,7 @@ void LevelFixture::useWindow(float width, float height) {
 
 void LevelFixture::useScale(float scale) {
   GameData.Scale = scale;
-  GameData.PtmRatio = 32.0f * scale;
+  GameData.PtmRatio = kDesignPointsPerMetre * scale;
   GameData.ResourceDir = scale > 2.0f ? "IPad/" : "IPhone/";
 }
 

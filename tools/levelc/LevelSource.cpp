@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Angles.h"
+
 namespace levels {
 
 namespace {
@@ -96,7 +98,7 @@ std::vector<std::string> lineXml(double x1, double y1, double x2, double y2) {
   std::vector<std::string> out;
   const double length = std::hypot(x2 - x1, y2 - y1);
   if (length < 0.01) return out;
-  const double angle = std::atan2(y2 - y1, x2 - x1) * 180 / 3.14159265358979323846;
+  const double angle = std::atan2(y2 - y1, x2 - x1) * 180 / engine::kPi;
   for (auto& [t, p] : run(0, length))
     out.push_back(wallXml(x1 + (x2 - x1) * t / length, y1 + (y2 - y1) * t / length,
                           std::round(angle * 1000) / 1000, p.image));

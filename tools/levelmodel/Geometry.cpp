@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-namespace levels {
+#include "engine/Angles.h"
 
-namespace {
-constexpr double kDegrees = 3.14159265358979323846 / 180.0;
-}
+namespace levels {
 
 double distance(Vec a, Vec b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 double Box::distanceTo(Vec p) const {
-  const double c = std::cos(-angle * kDegrees), s = std::sin(-angle * kDegrees);
+  const double c = std::cos(-angle * engine::kRadiansPerDegreeDouble),
+               s = std::sin(-angle * engine::kRadiansPerDegreeDouble);
   const double dx = p.x - centre.x, dy = p.y - centre.y;
   const double lx = dx * c - dy * s, ly = dx * s + dy * c;
   const double ox = std::max(0.0, std::fabs(lx) - halfWidth), oy = std::max(0.0, std::fabs(ly) - halfHeight);
@@ -20,7 +19,8 @@ double Box::distanceTo(Vec p) const {
 }
 
 void Box::bounds(double& left, double& bottom, double& right, double& top) const {
-  const double c = std::fabs(std::cos(angle * kDegrees)), s = std::fabs(std::sin(angle * kDegrees));
+  const double c = std::fabs(std::cos(angle * engine::kRadiansPerDegreeDouble)),
+               s = std::fabs(std::sin(angle * engine::kRadiansPerDegreeDouble));
   const double ex = halfWidth * c + halfHeight * s, ey = halfWidth * s + halfHeight * c;
   left = centre.x - ex;
   right = centre.x + ex;

@@ -10,6 +10,8 @@
 #include "Geometry.h"
 #include "KeyGroups.h"
 #include "Reachability.h"
+#include "app/LevelAtoms.h"
+#include "engine/Angles.h"
 
 namespace levels {
 
@@ -124,8 +126,7 @@ class FileCheck {
       if (e.kind != ElementKind::Door && e.kind != ElementKind::ForceField) continue;
       auto box = bodyBox(e, pictures_);
       if (!box) continue;
-      const double c = std::cos(box->angle * 3.14159265358979323846 / 180),
-                   s = std::sin(box->angle * 3.14159265358979323846 / 180);
+      const double c = std::cos(box->angle * engine::kPi / 180), s = std::sin(box->angle * engine::kPi / 180);
       bool covered = false;
       for (double t = -box->halfWidth + 10; t <= box->halfWidth - 10 && !covered; t += 2)
         for (const Box& w : walls) covered = covered || w.distanceTo({e.x + t * c, e.y + t * s}) == 0;
@@ -335,7 +336,7 @@ void levelAtoms(const LevelFile& first, std::vector<Diagnostic>& problems) {
       queue.push_back(d->id);
     }
   }
-  if (atoms != 3)
+  if (atoms != kAtomsPerLevel)
     problems.push_back({first.path, 0, "",
                         "level " + std::to_string(first.zone) + "." + std::to_string(first.level) +
                             " holds " + std::to_string(atoms) +

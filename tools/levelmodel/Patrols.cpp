@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Geometry.h"
+#include "app/GameMode.h"
 
 namespace levels {
 
@@ -37,8 +38,8 @@ std::vector<Vec> patrolTrack(const Element& e, double step, int frames) {
 }
 
 double enemyPatrolStep(int kind, int gameMode) {
-  const double modeFactor = gameMode == 13 ? 0.9 : gameMode == 15 ? 1.1 : 1.0;
-  return 0.5 * 3.2 * (kind == 2 ? 1.3 : 1.0) * modeFactor * 32 / 60;
+  const double modeFactor = gameMode == kGameModeEasy ? 0.9 : gameMode == kGameModeHard ? 1.1 : 1.0;
+  return 0.5 * 3.2 * (kind == 2 ? 1.3 : 1.0) * modeFactor * kDesignPointsPerMetre / 60;
 }
 
 }  // namespace levels

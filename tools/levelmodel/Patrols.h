@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LevelFile.h"
+#include "physics/DesignMetres.h"
 
 namespace levels {
 
@@ -15,6 +16,6 @@ std::vector<Vec> patrolTrack(const Element& e, double step, int frames);
 double enemyPatrolStep(int kind, int gameMode);
 
 // The player's orb runs its trail at 1.2 x 3.2 m/s, 32 points a metre: points a frame.
-constexpr double kOrbStepPerFrame = 1.2 * 3.2 * 32 / 60;
+constexpr double kOrbStepPerFrame = 1.2 * 3.2 * kDesignPointsPerMetre / 60;
 
 }  // namespace levels

@@ -14,6 +14,10 @@
 #include "LevelFile.h"
 #include "Patrols.h"
 #include "Reachability.h"
+#include "app/GameMode.h"
+#include "app/LevelAtoms.h"
+#include "engine/Angles.h"
+#include "physics/DesignMetres.h"
 
 namespace levels {
 
@@ -59,7 +63,7 @@ constexpr int kStrokeStartLag = 4;
 // A teleport takes the orb about this long from touching the portal to standing on its twin.
 constexpr int kTeleportFrames = 36;
 // An atom drifts 1.92 m/s.
-constexpr double kAtomStep = 1.92 * 32 / 60;
+constexpr double kAtomStep = 1.92 * kDesignPointsPerMetre / 60;
 // Touch points of the HUD buttons in a 480 x 320 window.
 const char* const kPowerUpButton = "455 295";
 const char* const kFreezeButton = "240 190";
@@ -258,7 +262,7 @@ class PartPlanner {
   // taken twice (the fewer times the better), then the exit; with 3 atoms
   // the exit first. A part is entered at most twice.
   int doorRank(int id) const {
-    const bool needMore = atomsBefore_ + atomsTaken() < 3;
+    const bool needMore = atomsBefore_ + atomsTaken() < kAtomsPerLevel;
     if (id == 0) return needMore ? 100 : 0;
     const auto seen = visits_.find(id);
     const int times = seen == visits_.end() ? 0 : seen->second;
@@ -623,7 +627,7 @@ class PartPlanner {
           const Vec next = points[v + 1];
           const double turn = std::fabs(std::remainder(
               std::atan2(next.y - to.y, next.x - to.x) - std::atan2(to.y - from.y, to.x - from.x),
-              2 * 3.14159265358979323846));
+              2 * engine::kPi));
           hold = turn > 0.45 ? kCornerHold : 0;
         }
         if (n > 0)
@@ -779,8 +783,7 @@ class PartPlanner {
     if (distance(before, at) > 1e-3) {
       const double heading = std::atan2(at.x - before.x, at.y - before.y);
       const double toOrb = std::atan2(p.x - at.x, p.y - at.y);
-      const double off = std::fabs(std::remainder(toOrb - heading, 2 * 3.14159265358979323846)) * 180 /
-                         3.14159265358979323846;
+      const double off = std::fabs(std::remainder(toOrb - heading, 2 * engine::kPi)) * 180 / engine::kPi;
       const double fieldOfView = (e.id == 3 || e.id == 5) ? 90 : 75;
       if (off >= fieldOfView) return false;
     } else if (!e.points.empty() && clockFrames(f) > 2) {
@@ -1000,7 +1003,7 @@ class PartPlanner {
     script_ << "# " << elementName(e->kind) << " at (" << e->x << ", " << e->y << ") taken by frame "
             << frame_ << "\n";
     if (e->kind == ElementKind::Atom) {
-      tally_.currency += static_cast<int>(options_.mode) - 12;
+      tally_.currency += atomWorth(static_cast<int>(options_.mode));
       return;
     }
     // Key counting as the game does it.
@@ -1159,7 +1162,7 @@ Plan planLevel(const std::string& adventures, int zone, int level, const Picture
     frame = endFrame;
     atoms += taken;
     if (leave == 0) {
-      if (atoms < 3) plan.notes.push_back("leaves with " + std::to_string(atoms) + " atoms");
+      if (atoms < kAtomsPerLevel) plan.notes.push_back("leaves with " + std::to_string(atoms) + " atoms");
       break;
     }
     // Entering part 1 again starts the level's count afresh.

@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "Pictures.h"
+#include "app/GameMode.h"
 
 namespace levels {
 
 // The game's difficulty modes, by the numbers the game keeps.
-enum class Mode { Easy = 13, Medium = 14, Hard = 15 };
+enum class Mode { Easy = kGameModeEasy, Medium = kGameModeMedium, Hard = kGameModeHard };
 const char* modeName(Mode mode);  // "easy", "medium", "hard"
 bool modeFromName(const std::string& name, Mode& mode);
 

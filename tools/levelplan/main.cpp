@@ -20,6 +20,7 @@
 
 #include "GameRun.h"
 #include "RoutePlanner.h"
+#include "app/LevelAtoms.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ int main(int argc, char** argv) {
                                          : "not finished, " + std::to_string(run.atoms) + " atoms")
                       << std::endl;
           }
-          if (run.finished && run.atoms == 3) {
+          if (run.finished && run.atoms == kAtomsPerLevel) {
             std::ofstream(file) << text;
             report << label << ": finished with 3 atoms in the game (" << run.seconds << " s, try " << played
                    << "), " << plan.frames << " frames, " << plan.powerUps << " power-ups, " << plan.strokes

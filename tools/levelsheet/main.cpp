@@ -24,12 +24,11 @@
 #include "Geometry.h"
 #include "LevelFile.h"
 #include "Pictures.h"
+#include "engine/Angles.h"
 
 namespace {
 
 using namespace levels;
-
-constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
 struct Colour {
   double r, g, b;
@@ -74,7 +73,7 @@ class Painter {
     const double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     cairo_save(cr_);
     cairo_translate(cr_, x, kDesignHeight - y);
-    cairo_rotate(cr_, -angle * kDegrees);
+    cairo_rotate(cr_, -angle * engine::kRadiansPerDegreeDouble);
     cairo_scale(cr_, scale, scale);
     cairo_translate(cr_, -w / 2, -h / 2);
     if (tint) {
@@ -89,7 +88,7 @@ class Painter {
 
   void circle(double x, double y, double r, Colour c, double alpha, bool fill) {
     cairo_new_path(cr_);
-    cairo_arc(cr_, x, kDesignHeight - y, r, 0, 2 * M_PI);
+    cairo_arc(cr_, x, kDesignHeight - y, r, 0, 2 * engine::kPi);
     cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha);
     if (fill) cairo_fill(cr_);
     else {

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/GameMode.h"
+#include "app/PartPath.h"
 #include "app/SQLiteDatabase.h"
 #include "engine/ActionManager.h"
 #include "engine/AudioEngine.h"
@@ -55,7 +57,7 @@ struct Options {
 
 struct Part {
   int zone, level, part;
-  std::string path() const { return "Adventures/" + std::to_string(zone) + "/" + std::to_string(level) + "." + std::to_string(part); }
+  std::string path() const { return levelPartPath(zone, level, part); }
 };
 
 struct Sample {
@@ -200,7 +202,7 @@ class Soak {
     renderer_ = std::make_unique<engine::Renderer>(target_->sdlRenderer(),
                                                    engine::Size(static_cast<float>(o_.width), static_cast<float>(o_.height)), 1.0f);
     GameData.setDeviceSize(engine::Size(static_cast<float>(o_.width), static_cast<float>(o_.height)));
-    GameData.GameMode = 14;
+    GameData.GameMode = kGameModeMedium;
     director.runWithScene(engine::Scene::create());
     frame(1);
     return true;

@@ -10,7 +10,7 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
 #include "objects/Atom.h"
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
@@ -122,16 +122,17 @@ bool Enemy::init() { return initWithFile(GameData.getResourcePath("crystalStar.p
 
 float Enemy::kindSpeed(int kind) { return kind == kKindFastChaser ? 1.3f : 1.0f; }
 
-void Enemy::add(const std::string&, float, bool flipX, float x, float y, bool countIt, bool, int kind) {
+void Enemy::add(LevelContext* level, const std::string&, float, bool flipX, float x, float y, bool countIt,
+                bool, int kind) {
   setFlipX(flipX);
   setTag(kTagEnemy);
   health = kEnemyHealth;
   enemyKind = kind;
 
   const float width = getContentSize().width;
-  LevelScene* level = LevelScene::of(this);
-  if (level && level->world) {
-    body = makeCircleBody(level->world, this, b2Vec2(x / kDesignPerMetre, y / kDesignPerMetre),
+  level_ = level;
+  if (level) {
+    body = makeCircleBody(level->physicsWorld(), this, b2Vec2(x / kDesignPerMetre, y / kDesignPerMetre),
                           width / GameData.PtmRatio * 1.2f, 0.1f, 0.0f, 0.0f, kCategoryEnemy, kMaskEnemy,
                           false, false);
     setPosition(toPoints(body->GetPosition()));
@@ -163,10 +164,7 @@ void Enemy::AddPatrolPathPoint(engine::Vec2 p) {
   if (engine::Node* layer = levelLayer()) layer->addChild(marker, kTrailZ);
 }
 
-Player* Enemy::levelPlayer() const {
-  LevelScene* level = LevelScene::of(this);
-  return level ? level->player : nullptr;
-}
+Player* Enemy::levelPlayer() const { return level_ ? level_->chasedPlayer() : nullptr; }
 
 engine::Node* Enemy::levelLayer() const { return getParent(); }
 

@@ -4,7 +4,7 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
 #include "objects/FieldRhythm.h"
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
@@ -36,11 +36,12 @@ ForceField::~ForceField() {
 
 bool ForceField::init() { return initWithFile(GameData.getResourcePath(pictureName_)); }
 
-void ForceField::add(float x, float y, const std::string&, float angle, float startDelay) {
-  add(x, y, angle, startDelay);
+void ForceField::add(LevelContext* level, float x, float y, const std::string&, float angle,
+                     float startDelay) {
+  add(level, x, y, angle, startDelay);
 }
 
-void ForceField::add(float x, float y, float angle, float startDelay) {
+void ForceField::add(LevelContext* level, float x, float y, float angle, float startDelay) {
   setOpacity(0);
   setTag(kTagForceField);
   setColor(kOffTint);
@@ -62,13 +63,13 @@ void ForceField::add(float x, float y, float angle, float startDelay) {
   setRotation(angle);
   startActions(startDelay);
 
-  LevelScene* level = LevelScene::of(this);
-  if (!level || !level->world) {
+  if (!level) {
     engine::logAt(engine::LogLevel::Error, "ForceField: a body needs the level as parent");
     return;
   }
-  body = makeBoxBody(level->world, this, b2_staticBody, b2Vec2(x / 32.0f, y / 32.0f), angle * kRadiansPerDegree,
-                     w / 2 / GameData.PtmRatio, h / 2 / GameData.PtmRatio, kCategoryForceField, kMaskForceField);
+  body = makeBoxBody(level->physicsWorld(), this, b2_staticBody, b2Vec2(x / 32.0f, y / 32.0f),
+                     angle * kRadiansPerDegree, w / 2 / GameData.PtmRatio, h / 2 / GameData.PtmRatio,
+                     kCategoryForceField, kMaskForceField);
 }
 
 void ForceField::startActions(float startDelay) {

@@ -1,11 +1,11 @@
 #include "objects/Key.h"
 
 #include "app/GameData.h"
-#include "characters/Player.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
+#include "levelapi/LevelPlayer.h"
 #include "objects/ObjectBody.h"
 #include "physics/CollisionCategories.h"
 
@@ -35,7 +35,8 @@ Key::~Key() {
   if (keyGlow) keyGlow->release();
 }
 
-void Key::add(int x, int y, const std::string& picturePath, int id, int kind, int angle) {
+void Key::add(LevelContext* level, int x, int y, const std::string& picturePath, int id, int kind,
+              int angle) {
   const float s = GameData.Scale;
   setTag(kTagKey);
   const engine::Rect box = boundingBox();
@@ -59,7 +60,7 @@ void Key::add(int x, int y, const std::string& picturePath, int id, int kind, in
     default: break;
   }
 
-  LevelScene* level = LevelScene::of(this);
+  level_ = level;
   keyGlow = engine::Sprite::create(picturePath);
   if (keyGlow) {
     keyGlow->retain();
@@ -70,10 +71,11 @@ void Key::add(int x, int y, const std::string& picturePath, int id, int kind, in
     startKeyActions();
   }
 
-  if (level && level->world) {
-    body = makeBoxBody(level->world, this, b2_staticBody,
+  if (level) {
+    body = makeBoxBody(level->physicsWorld(), this, b2_staticBody,
                        b2Vec2(static_cast<float>(x) / 32.0f, static_cast<float>(y) / 32.0f),
-                       static_cast<float>(angle) * kRadiansPerDegree, halfWidth, halfHeight, kCategoryKey, kMaskKey);
+                       static_cast<float>(angle) * kRadiansPerDegree, halfWidth, halfHeight, kCategoryKey,
+                       kMaskKey);
   } else {
     engine::logAt(engine::LogLevel::Error, "Key: a body needs the level as parent");
   }
@@ -97,11 +99,11 @@ void Key::startKeyActions() {
 
 bool Key::OnPreContact(SpriteEX* other) {
   // A dying player, or one leaving through a door, touches nothing.
-  if (auto* player = dynamic_cast<Player*>(other)) {
+  if (auto* player = dynamic_cast<LevelPlayer*>(other)) {
     if (player->ignoresPickUps()) return false;
   }
   if (touched) return false;
-  LevelScene* level = LevelScene::of(this);
+  LevelContext* level = level_;
   if (isSwitch()) {
     touched = true;
     if (level) level->innerKeyTouched(keyId);

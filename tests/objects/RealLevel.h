@@ -38,7 +38,7 @@ inline Player* addPlayer(LevelScene* level, float x, float y, int z) {
   Player* player = Player::initPlayer();
   if (!player) return nullptr;
   level->addChild(player, z);
-  player->add(x, y);
+  player->add(level, x, y);
   level->player = player;
   return player;
 }

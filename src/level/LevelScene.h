@@ -58,7 +58,7 @@ class LevelScene : public engine::Layer, public LevelContext {
 
   ~LevelScene() override;
 
-  // ---- level state (read by level objects) ----
+  // ---- level state (objects reach it only through their LevelContext) ----
   b2World* world = nullptr;                        // owned
   MyContactListener* contactListener = nullptr;    // owned
   bool paused = true;                              // the frame update does nothing

@@ -49,12 +49,8 @@ endfunction()
 
 # The game below the level: the folders whose files may not include level/ or
 # screens/ (the include-graph test checks the same direction file by file).
-# The start-up file of app/ opens the first screen, so it is built with the
-# level instead.
 set(HALCYRA_GAME_OBJECTS_FOLDERS app physics levelapi objects characters)
-set(HALCYRA_GAME_START_SOURCES ${CMAKE_SOURCE_DIR}/src/app/GameApplication.cpp)
 function(halcyra_game_objects_sources out)
   halcyra_layer_sources(sources ${HALCYRA_GAME_OBJECTS_FOLDERS})
-  list(REMOVE_ITEM sources ${HALCYRA_GAME_START_SOURCES})
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()

@@ -69,7 +69,7 @@ target_link_libraries(halcyra_game_objects PUBLIC halcyra_engine)
 halcyra_warnings(halcyra_game_objects)
 
 halcyra_layer_sources(HALCYRA_GAME_SOURCES level screens)
-add_library(halcyra_game STATIC ${HALCYRA_GAME_SOURCES} ${HALCYRA_GAME_START_SOURCES})
+add_library(halcyra_game STATIC ${HALCYRA_GAME_SOURCES})
 halcyra_layer_includes(halcyra_game PUBLIC level screens)
 target_link_libraries(halcyra_game PUBLIC halcyra_game_objects halcyra_engine)
 halcyra_warnings(halcyra_game)

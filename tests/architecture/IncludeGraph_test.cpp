@@ -153,13 +153,10 @@ std::string describeCircle(const IncludeGraph& graph, const std::vector<std::str
 // (halcyra_game_objects); this names the file and line.
 const std::vector<std::string> kRoomsBelowLevel = {"app", "physics", "levelapi", "objects", "characters"};
 const std::set<std::string> kRoomsAboveObjects = {"level", "screens", "platform"};
-// The start-up opens the first screen or a level; it is built with the level.
-const std::set<std::string> kBuiltWithTheLevel = {"app/GameApplication.cpp"};
 
 std::vector<std::string> upwardIncludes(const IncludeGraph& graph) {
   std::vector<std::string> found;
   for (const auto& file : graph.includes) {
-    if (kBuiltWithTheLevel.count(file.first)) continue;
     const auto own = std::find(kRoomsBelowLevel.begin(), kRoomsBelowLevel.end(), roomOf(file.first));
     if (own == kRoomsBelowLevel.end()) continue;
     for (const std::string& target : file.second) {
@@ -177,9 +174,6 @@ std::vector<std::string> upwardIncludes(const IncludeGraph& graph) {
 // all its units are within one entry. Delete an entry when its circle is gone
 // (the test says so); never add one.
 const std::vector<std::pair<std::string, std::set<std::string>>> kCirclesBeingBroken = {
-    {"the level-completed fade and the screens opening levels",
-     {"LevelScene", "CreditsScene", "InstructionScene", "LevelCompletedScene", "MenuScene", "SettingsScene",
-      "SplashScene", "WorldMenuScene"}},
     {"a force field and the driver of its dots", {"FieldRhythm", "ForceField"}},
     {"the engine's dialogs", {"Dialogs", "HeadlessDialogBackend"}},
     {"the engine's nodes and their scheduling", {"ActionManager", "Node", "Scheduler"}},
@@ -247,7 +241,7 @@ TEST_F(PlantedTree, AnObjectReachingUpIsNamedWithItsInclude) {
   write("objects/Door.cpp", "#include \"level/Level.h\"\n#include \"physics/Body.h\"\n");
   write("objects/Atom.cpp", "#include \"characters/Player.h\"\n");
   write("characters/Player.cpp", "#include \"objects/Door.h\"\n");
-  write("app/GameApplication.cpp", "#include \"screens/Title.h\"\n");
+  write("app/Start.cpp", "#include \"screens/Title.h\"\n");
   write("level/Level.h", "");
   write("physics/Body.h", "");
   write("characters/Player.h", "");
@@ -255,7 +249,8 @@ TEST_F(PlantedTree, AnObjectReachingUpIsNamedWithItsInclude) {
   write("screens/Title.h", "");
   std::vector<std::string> found = upwardIncludes(scan(root_));
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::string>{"objects/Atom.cpp includes characters/Player.h",
+  EXPECT_EQ(found, (std::vector<std::string>{"app/Start.cpp includes screens/Title.h",
+                                             "objects/Atom.cpp includes characters/Player.h",
                                              "objects/Door.cpp includes level/Level.h"}));
 }
 

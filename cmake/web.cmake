@@ -60,10 +60,18 @@ halcyra_layer_includes(halcyra_engine PUBLIC engine)
 target_link_libraries(halcyra_engine PUBLIC halcyra_web_deps)
 halcyra_warnings(halcyra_engine)
 
-halcyra_layer_sources(HALCYRA_GAME_SOURCES app physics characters objects level screens)
+# The objects below the level, which see no level/ or screens/ header, and
+# the level and the screens above them in one archive (as in the native build).
+halcyra_game_objects_sources(HALCYRA_GAME_OBJECTS_SOURCES)
+add_library(halcyra_game_objects OBJECT ${HALCYRA_GAME_OBJECTS_SOURCES})
+halcyra_layer_includes(halcyra_game_objects PUBLIC ${HALCYRA_GAME_OBJECTS_FOLDERS})
+target_link_libraries(halcyra_game_objects PUBLIC halcyra_engine)
+halcyra_warnings(halcyra_game_objects)
+
+halcyra_layer_sources(HALCYRA_GAME_SOURCES level screens)
 add_library(halcyra_game STATIC ${HALCYRA_GAME_SOURCES})
-halcyra_layer_includes(halcyra_game PUBLIC app physics characters objects level screens)
-target_link_libraries(halcyra_game PUBLIC halcyra_engine)
+halcyra_layer_includes(halcyra_game PUBLIC level screens)
+target_link_libraries(halcyra_game PUBLIC halcyra_game_objects halcyra_engine)
 halcyra_warnings(halcyra_game)
 
 # The host: the desktop's parts (options, preflight, the turn, input, the

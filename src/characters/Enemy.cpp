@@ -12,7 +12,7 @@
 #include "engine/Angles.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
 #include "objects/Atom.h"
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
@@ -92,15 +92,16 @@ bool Enemy::init() { return initWithFile(GameData.getResourcePath("crystalStar.p
 
 float Enemy::kindSpeed(int kind) { return kind == kKindFastChaser ? 1.3f : 1.0f; }
 
-void Enemy::add(const std::string&, float, bool flipX, float x, float y, bool countIt, bool, int kind) {
+void Enemy::add(LevelContext* level, const std::string&, float, bool flipX, float x, float y, bool countIt,
+                bool, int kind) {
   setFlipX(flipX);
   setTag(kTagEnemy);
   health = kEnemyHealth;
   enemyKind = kind;
 
   const float width = getContentSize().width;
-  LevelScene* level = LevelScene::of(this);
-  if (level && level->world) {
+  level_ = level;
+  if (level) {
     CircleBodyDef circle;
     circle.position = b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre);
     circle.radius = width / GameData.PtmRatio * 1.2f;
@@ -109,7 +110,7 @@ void Enemy::add(const std::string&, float, bool flipX, float x, float y, bool co
     circle.mask = kMaskEnemy;
     circle.allowSleep = false;
     circle.bullet = true;
-    body = makeCircleBody(level->world, this, circle);
+    body = makeCircleBody(level->physicsWorld(), this, circle);
     setPosition(toPoints(body->GetPosition()));
   }
 
@@ -139,10 +140,7 @@ void Enemy::AddPatrolPathPoint(engine::Vec2 p) {
   if (engine::Node* layer = levelLayer()) layer->addChild(marker, kTrailZ);
 }
 
-Player* Enemy::levelPlayer() const {
-  LevelScene* level = LevelScene::of(this);
-  return level ? level->player : nullptr;
-}
+Player* Enemy::levelPlayer() const { return level_ ? level_->chasedPlayer() : nullptr; }
 
 engine::Node* Enemy::levelLayer() const { return getParent(); }
 

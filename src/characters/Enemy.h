@@ -25,6 +25,7 @@
 #include "engine/Sprite.h"
 #include "physics/RayBundle.h"
 
+class LevelContext;
 class Player;
 class Projectile;
 
@@ -49,11 +50,12 @@ class Enemy : public Character {
   static Enemy* create();
 
   // Builds the enemy of kind `enemyKind` at design coordinates (x, y): its
-  // body, speed and orb. The image name, the speed value and `unused` have no
-  // effect; `countIt` adds it to EnemyCount. The enemy must already be a child
-  // of the level layer.
-  void add(const std::string& imageName, float speedValue, bool flipX, float x, float y, bool countIt,
-           bool unused, int enemyKind);
+  // body in `level`'s world, speed and orb; it keeps `level` for the player it
+  // chases. The image name, the speed value and `unused` have no effect;
+  // `countIt` adds it to EnemyCount. The enemy must already be a child of the
+  // level layer.
+  void add(LevelContext* level, const std::string& imageName, float speedValue, bool flipX, float x, float y,
+           bool countIt, bool unused, int enemyKind);
   // Appends a patrol marker at design point p (drawn faintly on the level layer).
   void AddPatrolPathPoint(engine::Vec2 p);
 
@@ -152,6 +154,7 @@ class Enemy : public Character {
   void castRay(RayCastClosestCallback* callback, const b2Vec2& from, const b2Vec2& to, const RayBundle* bundle) const;
   Player* levelPlayer() const;
   engine::Node* levelLayer() const;
+  LevelContext* level_ = nullptr;  // the level it was added to
   // An invisible footprint at `position` (points) on the level layer.
   void layFootprint(engine::Vec2 position);
   // Drops the footprints after index `keep` (all of them for keep < 0).

@@ -6,6 +6,7 @@
 #include "app/GameMode.h"
 #include "characters/PathDot.h"
 #include "characters/PathEndMarker.h"
+#include "characters/PathPulse.h"
 #include "characters/Projectile.h"
 #include "characters/TrailParticle.h"
 #include "engine/Actions.h"
@@ -15,7 +16,7 @@
 #include "engine/Repeat.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
 #include "objects/Atom.h"
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
@@ -49,9 +50,9 @@ bool Player::init() {
   return true;
 }
 
-void Player::add(float x, float y) {
-  LevelScene* level = LevelScene::of(this);
-  if (!level || !level->world) {
+void Player::add(LevelContext* level, float x, float y) {
+  level_ = level;
+  if (!level) {
     engine::log("Player: add needs the player on a level layer with a world");
     return;
   }
@@ -68,7 +69,7 @@ void Player::add(float x, float y) {
   circle.allowSleep = false;
   circle.fixedRotation = true;
   circle.bullet = true;
-  body = makeCircleBody(level->world, this, circle);
+  body = makeCircleBody(level->physicsWorld(), this, circle);
   filterMask = kMaskPlayer;
 
   addPathEndPoint();
@@ -86,15 +87,14 @@ void Player::add(float x, float y) {
 }
 
 void Player::addPathEndPoint() {
-  LevelScene* level = LevelScene::of(this);
-  if (!level || !level->world || !body) return;
+  if (!level_ || !body) return;
   pathEndMarker = PathEndMarker::create();
   if (!pathEndMarker) {
     engine::log("Player: the path end marker's picture is missing");
     return;
   }
-  level->addChild(pathEndMarker, kZPath);
-  pathEndMarker->add(level->world, body->GetPosition());
+  level_->addToLayer(pathEndMarker, kZPath);
+  pathEndMarker->add(level_->physicsWorld(), body->GetPosition());
 }
 
 // ---- input ----
@@ -191,18 +191,17 @@ void Player::MoveEndPoint() {
 }
 
 void Player::updatePath(Vec2 q) {
-  LevelScene* level = LevelScene::of(this);
   const float s = integerPart(13.0f * GameData.Scale);
-  if (!level || s <= 0.0f) return;
+  if (!level_ || s <= 0.0f) return;
   while (lastPathPoint.distance(q) > s) {
     const float a = std::atan2(lastPathPoint.x - q.x, lastPathPoint.y - q.y);
     const Vec2 position = lastPathPoint - Vec2(std::sin(a), std::cos(a)) * s;
     if (PathDot* dot = PathDot::create()) {
       dot->setPosition(position);
-      level->addChild(dot, kZPath);
+      level_->addToLayer(dot, kZPath);
       pathDots.pushBack(dot);
       dot->setRotation(a * engine::kDegreesPerRadian);
-      level->pathPulse()->add(dot);
+      level_->pathPulse()->add(dot);
     }
     lastPathPoint = position;
   }
@@ -228,9 +227,8 @@ void Player::walk() {
     const Vec2 next = pathDots.front()->getPosition();
     MoveTowardPoint(b2Vec2(next.x / GameData.PtmRatio, next.y / GameData.PtmRatio));
 
-    LevelScene* level = LevelScene::of(this);
-    if (TrailParticle* spark = TrailParticle::create(level ? level->sparkPicture() : nullptr)) {
-      if (level) level->addChild(spark);
+    if (TrailParticle* spark = TrailParticle::create(level_ ? level_->sparkPicture() : nullptr)) {
+      if (level_) level_->addToLayer(spark, spark->getZOrder());
       spark->setPosition(getPosition());
       spark->setRotation(static_cast<float>(engine::Random::shared().next() % 360));
       FadeParticles(spark, spark);
@@ -249,7 +247,7 @@ void Player::walk() {
 }
 
 void Player::FadeParticles(engine::Node*, engine::Sprite* dot) {
-  if (auto* spark = dynamic_cast<TrailParticle*>(dot)) spark->drift();
+  if (auto* spark = dynamic_cast<TrailParticle*>(dot)) spark->drift(level_);
 }
 
 void Player::cleanupDot(engine::Node* dot) {
@@ -320,11 +318,10 @@ bool Player::OnPreContact(SpriteEX* other) {
 
   if (tag == kTagPortal && canTeleport && !ignoresPickUps()) {
     auto* entry = dynamic_cast<Portal*>(other);
-    LevelScene* level = LevelScene::of(this);
-    if (entry && entry->body && level) {
+    if (entry && entry->body && level_) {
       canTeleport = false;
       teleportEntry = entry->GetPosition();
-      Portal* exit = level->getExitPortal(entry);
+      Portal* exit = level_->getExitPortal(entry);
       if (!exit || !exit->body) exit = entry;
       teleport(exit->GetPosition());
       return false;
@@ -450,6 +447,8 @@ void Player::PowerUpSpeed() {
 void Player::resetFrozen() { frozen = false; }
 
 void Player::resetSpeedBoost() { speedBoost = false; }
+
+engine::Node* Player::wornOrb() { return orb; }
 
 void Player::setLeaving(bool on) {
   leaving = on;

@@ -13,10 +13,12 @@
 #include "engine/Geometry.h"
 #include "engine/RefVector.h"
 #include "engine/Sprite.h"
+#include "levelapi/LevelPlayer.h"
 
+class LevelContext;
 class PathEndMarker;
 
-class Player : public Character {
+class Player : public Character, public LevelPlayer {
  public:
   // x of pathStart while there is no path (no touch since the part started or
   // since a teleport).
@@ -32,9 +34,10 @@ class Player : public Character {
   // A player made from "crystalStar.png", autoreleased; null without the picture.
   static Player* initPlayer();
 
-  // Builds the body (at design coordinates x, y), the path end marker and the
-  // orb. The player must already be a child of the level layer.
-  void add(float x, float y);
+  // Builds the body (at design coordinates x, y) in `level`'s world, the path
+  // end marker and the orb, and keeps `level` for the path dots, the sparks
+  // and the portals. The player must already be a child of the level layer.
+  void add(LevelContext* level, float x, float y);
 
   // ---- input, in the level layer's coordinates ----
   void touchesBegan(engine::Vec2 p);
@@ -57,10 +60,12 @@ class Player : public Character {
   void UpdateFilterState(uint16_t bits, bool on);
   // Set by an exit door pulling the player in: the body stops, and the orb
   // no longer walks its dots and takes no deadly contact and no pick-up.
-  void setLeaving(bool on);
+  void setLeaving(bool on) final;
   // True while the player takes no pick-up (atom, key, portal): dying,
   // gone or leaving through a door.
-  bool ignoresPickUps() const { return state != kStateAlive || leaving; }
+  bool ignoresPickUps() const final { return state != kStateAlive || leaving; }
+  engine::Node* asNode() final { return this; }
+  engine::Node* wornOrb() final;
 
   // ---- steps and action callbacks ----
   void teleport(const b2Vec2& exit);
@@ -105,4 +110,6 @@ class Player : public Character {
   // orb's rim toward `other`.
   void placeEyeToward(engine::Sprite* eye, const SpriteEX* other) const;
   void die();
+
+  LevelContext* level_ = nullptr;  // the level it was added to
 };

@@ -4,9 +4,10 @@
 
 #include "app/GameData.h"
 #include "characters/SparkDrift.h"
+#include "characters/SparkTrail.h"
 #include "engine/Angles.h"
 #include "engine/Random.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
 
 const char* const TrailParticle::kPicture = "orbDot.png";
 
@@ -21,7 +22,7 @@ bool TrailParticle::init() {
   return true;
 }
 
-void TrailParticle::drift() {
+void TrailParticle::drift(LevelContext* level) {
   engine::Random& random = engine::Random::shared();
   const float size = static_cast<float>(random.next() % 50 + 60) / 100.0f;
   setScale(getScale() * size);
@@ -34,7 +35,7 @@ void TrailParticle::drift() {
   // The share of the lifetime spent brightening before the fade.
   const double brighten = static_cast<double>(random.next() % 6 + 4) / 10.0;
 
-  if (LevelScene* level = LevelScene::of(this)) {
+  if (level) {
     level->sparkTrail()->add(this, SparkDrift::Motion(kLifetime, offset, 1.5f * getScale(), brighten));
   } else {
     runAction(SparkDrift::create(kLifetime, offset, 1.5f * getScale(), brighten));

@@ -4,6 +4,8 @@
 #include "engine/Factory.h"
 #include "engine/Sprite.h"
 
+class LevelContext;
+
 class TrailParticle : public engine::Sprite {
  public:
   // Seconds the spark takes to swell and fade; it drifts 20 % longer.
@@ -15,9 +17,10 @@ class TrailParticle : public engine::Sprite {
   static TrailParticle* create(engine::Texture* picture = nullptr);
 
   // Starts the drift, swell and fade with fresh random sizes; the spark
-  // removes itself from its parent at the end. Draws two numbers from the
-  // engine's random source.
-  void drift();
+  // removes itself from its parent at the end. On a level (`level` not null)
+  // it drifts on the level's one spark trail, else on an action of its own.
+  // Draws two numbers from the engine's random source.
+  void drift(LevelContext* level);
 
  protected:
   friend struct engine::FactoryAccess;

@@ -36,19 +36,9 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 1;
 
-// The level layers alive now (one, two during a fade), so LevelScene::of can
-// compare pointers up a node's parents instead of a type check at each one:
-// objects ask for their level several times a frame. Engine thread only.
-// Never freed: a level still held by the director at exit goes after the
-// function statics made later.
-std::vector<const LevelScene*>& liveLevels() {
-  static auto* levels = new std::vector<const LevelScene*>();
-  return *levels;
-}
-
 }  // namespace
 
-LevelScene::LevelScene() { liveLevels().push_back(this); }
+LevelScene::LevelScene() = default;
 
 LevelScene::~LevelScene() {
   engine::NotificationCenter::shared().removeAllObservers(this);
@@ -69,8 +59,6 @@ LevelScene::~LevelScene() {
   delete world;
   world = nullptr;
   engine::TextureCache::shared().removeUnusedTextures();
-  std::vector<const LevelScene*>& levels = liveLevels();
-  levels.erase(std::remove(levels.begin(), levels.end(), this), levels.end());
 }
 
 LevelScene* LevelScene::create() { return engine::createInitialised<LevelScene>(); }
@@ -89,14 +77,7 @@ bool LevelScene::init() {
   return true;
 }
 
-LevelScene* LevelScene::of(const engine::Node* child) {
-  const std::vector<const LevelScene*>& levels = liveLevels();
-  for (const engine::Node* node = child; node; node = node->getParent()) {
-    for (const LevelScene* level : levels)
-      if (static_cast<const engine::Node*>(level) == node) return const_cast<LevelScene*>(level);
-  }
-  return nullptr;
-}
+LevelPlayer* LevelScene::playerOrb() { return player; }
 
 // ---- the frame --------------------------------------------------------------
 

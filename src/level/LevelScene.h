@@ -6,8 +6,9 @@
 // complete, a switch touched, a portal entered, the part left or lost).
 //
 // A level scene is built only by LevelScene::scene(path): the layer (tag 1,
-// z 5) plus the HUD around it. Level objects are children of the layer and
-// reach it through LevelScene::of(this).
+// z 5) plus the HUD around it. Level objects are children of the layer; the
+// loader hands each of them the layer as their LevelContext, all of the level
+// they may use.
 #include <box2d/box2d.h>
 
 #include <string>
@@ -15,10 +16,11 @@
 
 #include "characters/PathPulse.h"
 #include "characters/SparkTrail.h"
-#include "engine/Geometry.h"
 #include "engine/Factory.h"
+#include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/Texture.h"
+#include "levelapi/LevelContext.h"
 
 namespace engine {
 class LabelBMFont;
@@ -34,7 +36,7 @@ class Portal;
 class SpriteEX;
 class ValueSlider;
 
-class LevelScene : public engine::Layer {
+class LevelScene : public engine::Layer, public LevelContext {
  public:
   // Node tags of the scene and the HUD that other code finds again.
   static constexpr int kLevelLayerTag = 1;
@@ -53,13 +55,9 @@ class LevelScene : public engine::Layer {
   // without ".xml", e.g. "Adventures/2/5.1".
   static engine::Scene* scene(const std::string& path);
 
-  // The level layer `child` lives on: its nearest LevelScene ancestor, or
-  // null when it is not (or no longer) in a level.
-  static LevelScene* of(const engine::Node* child);
-
   ~LevelScene() override;
 
-  // ---- level state (read by level objects) ----
+  // ---- level state (objects reach it only through their LevelContext) ----
   b2World* world = nullptr;                        // owned
   MyContactListener* contactListener = nullptr;    // owned
   bool paused = true;                              // the frame update does nothing
@@ -72,11 +70,11 @@ class LevelScene : public engine::Layer {
   // dots it has still to eat. Each runs on a node of the layer, started on
   // first use and again after the layer's child actions were stopped. Never
   // null.
-  SparkTrail* sparkTrail();
-  PathPulse* pathPulse();
+  SparkTrail* sparkTrail() override;
+  PathPulse* pathPulse() override;
   // The sparks' picture, looked up once a level and held while it lives;
   // null when it cannot be loaded.
-  engine::Texture* sparkPicture();
+  engine::Texture* sparkPicture() override;
 
   // True once the part is over (completed, changed or restarting): the layer
   // only waits for its scene to be replaced.
@@ -84,24 +82,30 @@ class LevelScene : public engine::Layer {
   // False after a failed load: the level never starts and only the back key acts.
   bool isLoaded() const { return loaded_; }
 
-  // ---- called by level objects ----
+  // ---- called by level objects (their LevelContext) ----
+  b2World* physicsWorld() override { return world; }
+  LevelPlayer* playerOrb() override;
+  Player* chasedPlayer() override { return player; }
+  void addToLayer(engine::Node* piece, int z) override { addChild(piece, z); }
   // An atom was picked up (LevelAtoms already counts it).
-  void onAtomCollected();
+  void onAtomCollected() override;
   // Every key of group `id` is collected: opens every door of that id.
-  void keyCollected(int id);
+  void keyCollected(int id) override;
   // A switch of `id` was touched: toggles every door and switch of that id.
-  void innerKeyTouched(int id);
+  void innerKeyTouched(int id) override;
   // The partner of `entry` (same id, other position), or `entry` itself.
-  Portal* getExitPortal(Portal* entry);
+  Portal* getExitPortal(Portal* entry) override;
+  // The player is leaving through a door: the layer stops taking touches.
+  void disableTouches() override { setTouchEnabled(false); }
   // The player left through the exit door.
-  void OnLevelComplete();
+  void OnLevelComplete() override;
   // The player left through an inner door; CurrentPart is already the next part.
-  void OnLevelChange();
+  void OnLevelChange() override;
   // Restarts the level from its first part (player gone, or the reload button).
   void reset();
   // Takes `sprite`'s body out of the world and forgets it (`body` null). Not
   // while the world is stepping: contact hooks defer this to their OnTick.
-  void destroyBody(SpriteEX* sprite);
+  void destroyBody(SpriteEX* sprite) override;
 
   // A small-font tutorial text at design position (x, y) on the layer, z 999,
   // tag 333. Null when the font cannot be loaded.

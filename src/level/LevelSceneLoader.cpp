@@ -160,7 +160,7 @@ bool LevelScene::loadXML() {
       }
       player = made;
       addChild(made, kPlayerZ);
-      made->add(x, y);
+      made->add(this, x, y);
     } else if (name == "key") {
       const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
       const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
@@ -174,7 +174,7 @@ bool LevelScene::loadXML() {
         continue;
       }
       addChild(key, kKeyZ);
-      key->add(x, y, picture, id, levelfile::keyKind(picture), angle);
+      key->add(this, x, y, picture, id, levelfile::keyKind(picture), angle);
     } else if (name == "door") {
       const float x = levelfile::parseReal(XMLGetAttribute(r, "x"));
       const float y = levelfile::parseReal(XMLGetAttribute(r, "y"));
@@ -187,7 +187,7 @@ bool LevelScene::loadXML() {
         continue;
       }
       addChild(door, kDoorZ);
-      door->add(x, y, angle, id);
+      door->add(this, x, y, angle, id);
     } else if (name == "portal") {
       const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
       const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
@@ -200,7 +200,7 @@ bool LevelScene::loadXML() {
         continue;
       }
       addChild(portal, kPortalZ);
-      portal->add(static_cast<float>(x), static_cast<float>(y), image, id);
+      portal->add(this, static_cast<float>(x), static_cast<float>(y), image, id);
     } else if (name == "forcefield") {
       const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
       const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
@@ -214,7 +214,7 @@ bool LevelScene::loadXML() {
         continue;
       }
       addChild(field, kForceFieldZ);
-      field->add(static_cast<float>(x), static_cast<float>(y), image, static_cast<float>(angle), id);
+      field->add(this, static_cast<float>(x), static_cast<float>(y), image, static_cast<float>(angle), id);
     } else if (name == "atom") {
       const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
       const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
@@ -227,7 +227,7 @@ bool LevelScene::loadXML() {
         continue;
       }
       addChild(atom, kAtomZ);
-      atom->add(true, Atom::kStyleBlue);
+      atom->add(this, Atom::kStyleBlue);
       if (atom->body) atom->SetTransform(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre, 0.0f);
       atom->setScale(0.4f);
       atom->patrolType = patrol;
@@ -269,7 +269,8 @@ bool LevelScene::loadXML() {
         continue;
       }
       addChild(enemy, kEnemyZ);
-      enemy->add(enemyName, speed, flipX, static_cast<float>(x), static_cast<float>(y), true, false, id);
+      enemy->add(this, enemyName, speed, flipX, static_cast<float>(x), static_cast<float>(y), true, false,
+                 id);
       enemy->patrolType = patrol;
       owner.set(enemy);
     } else if (name == "point") {

@@ -5,12 +5,12 @@
 #include "app/GameData.h"
 #include "app/GameMode.h"
 #include "app/SaturatingCount.h"
-#include "characters/Player.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
+#include "levelapi/LevelPlayer.h"
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
 #include "physics/CollisionCategories.h"
@@ -65,11 +65,12 @@ Atom* Atom::create() { return engine::createInitialised<Atom>(); }
 
 bool Atom::init() { return initWithFile(GameData.getResourcePath(kCentrePicture)); }
 
-void Atom::add(bool withBody, int style) {
+void Atom::add(LevelContext* level, int style) {
+  level_ = level;
   setOpacity(0);
   setTag(kTagAtom);
   runStyle(style);
-  if (withBody) {
+  if (level) {
     setAnchorPoint(engine::Vec2(0.75f, 0.75f));
     createBody();
   } else {
@@ -85,17 +86,13 @@ void Atom::add(bool withBody, int style) {
 }
 
 void Atom::createBody() {
-  LevelScene* level = LevelScene::of(this);
-  if (!level || !level->world) {
-    engine::logAt(engine::LogLevel::Error, "Atom: a body needs the level as parent");
-    return;
-  }
   // The full width and height as half-extents: the level shrinks the atom to
   // 0.4 afterwards, and the box is meant to be generous. The loader puts the
   // body in its place.
   const engine::Rect box = boundingBox();
-  body = makeBoxBody(level->world, this, b2_dynamicBody, b2Vec2(0.0f, 0.0f), 0.0f, box.size.width / GameData.PtmRatio,
-                     box.size.height / GameData.PtmRatio, kCategoryAtom, kMaskAtom);
+  body = makeBoxBody(level_->physicsWorld(), this, b2_dynamicBody, b2Vec2(0.0f, 0.0f), 0.0f,
+                     box.size.width / GameData.PtmRatio, box.size.height / GameData.PtmRatio, kCategoryAtom,
+                     kMaskAtom);
 }
 
 // ---- the look -------------------------------------------------------------------
@@ -373,16 +370,16 @@ void Atom::OnTick() {
 bool Atom::OnPreContact(SpriteEX* other) {
   if (collected) return false;
   // A dying player, or one leaving through a door, picks nothing up.
-  if (auto* player = dynamic_cast<Player*>(other)) {
+  if (auto* player = dynamic_cast<LevelPlayer*>(other)) {
     if (player->ignoresPickUps()) return false;
   }
   playObjectSound(kCollectSound, 1.4f);
   collected = true;
   GameData.LevelAtoms += 1;
   GameData.Atoms = saturatingAdd(GameData.Atoms, atomWorth(GameData.GameMode));
-  LevelScene* level = LevelScene::of(this);
-  if (level) level->onAtomCollected();
-  const engine::Node* target = (level && level->player) ? static_cast<engine::Node*>(level->player) : other;
+  if (level_) level_->onAtomCollected();
+  LevelPlayer* player = level_ ? level_->playerOrb() : nullptr;
+  const engine::Node* target = player ? player->asNode() : other;
   if (target) fadeOut(target->getPosition());
   return false;
 }

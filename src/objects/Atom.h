@@ -14,6 +14,8 @@
 #include "objects/RingSpin.h"
 #include "physics/SpriteEX.h"
 
+class LevelContext;
+
 class Atom : public SpriteEX {
  public:
   // Style codes of add().
@@ -34,9 +36,11 @@ class Atom : public SpriteEX {
   static Atom* create();
 
   // Builds the look of `style` (codes above; any other code builds only the
-  // frost overlay) and, with `withBody`, a dynamic body in the level's world
-  // that meets the player only. The parent must then be the level layer.
-  void add(bool withBody, int style);
+  // frost overlay). On a level (`level` not null) the atom is a collectible:
+  // a dynamic body in the level's world that meets the player only, and it
+  // keeps `level` to report its collection; the parent must then be the
+  // level layer. Without one it is a look only (menus, an orb's core).
+  void add(LevelContext* level, int style);
 
   // Appends a patrol point in design (level-file) units: an invisible marker
   // on the atom's parent. Call after the atom has its parent.
@@ -109,4 +113,6 @@ class Atom : public SpriteEX {
   void runStyle(int style);
   void scaleCentre(float scale);
   void createBody();
+
+  LevelContext* level_ = nullptr;  // the level it was added to, if any
 };

@@ -3,15 +3,14 @@
 #include <cmath>
 
 #include "app/GameData.h"
-#include "characters/Player.h"
 #include "engine/Actions.h"
 #include "engine/Angles.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
+#include "levelapi/LevelPlayer.h"
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
-#include "objects/Orb.h"
 #include "physics/CollisionCategories.h"
 #include "physics/DesignMetres.h"
 
@@ -57,7 +56,8 @@ Door::~Door() {
   releaseRetained(slider);
 }
 
-void Door::add(float x, float y, float angle, int id) {
+void Door::add(LevelContext* level, float x, float y, float angle, int id) {
+  level_ = level;
   const float s = GameData.Scale;
   const engine::Size size = getContentSize();
   const float w = size.width * getScaleX();
@@ -89,7 +89,7 @@ void Door::add(float x, float y, float angle, int id) {
     if (part) part->setColor(kWhite);
   }
 
-  engine::Node* level = getParent();
+  engine::Node* layer = getParent();
   const engine::Vec2 at(x * s, y * s);
   // The body turns counter-clockwise by `angle` and the level turns the door
   // sprite by its negative (node rotations run clockwise); the glow, flash
@@ -101,12 +101,12 @@ void Door::add(float x, float y, float angle, int id) {
     flashGlow->setPosition(at);
     flashGlow->setRotation(drawnRotation);
     flashGlow->setOpacity(0);
-    if (level) level->addChild(flashGlow, kZFlashGlow);
+    if (layer) layer->addChild(flashGlow, kZFlashGlow);
   }
   if (glow) {
     glow->setPosition(at);
     glow->setRotation(drawnRotation);
-    if (level) level->addChild(glow, kZGlow);
+    if (layer) layer->addChild(glow, kZGlow);
   }
 
   Color3B colour;
@@ -138,16 +138,15 @@ void Door::add(float x, float y, float angle, int id) {
       slider->setPosition(at.x, at.y - 0.15f * h);
     }
     slider->setRotation(drawnRotation);
-    if (level) level->addChild(slider, kZSlider);
+    if (layer) layer->addChild(slider, kZSlider);
   }
   startActions();
 
-  LevelScene* scene = LevelScene::of(this);
-  if (!scene || !scene->world) {
+  if (!level) {
     engine::logAt(engine::LogLevel::Error, "Door: a body needs the level as parent");
     return;
   }
-  body = makeBoxBody(scene->world, this, b2_staticBody,
+  body = makeBoxBody(level->physicsWorld(), this, b2_staticBody,
                      b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre),
                      angle * engine::kRadiansPerDegree, w / 2 / GameData.PtmRatio, h / 2 / GameData.PtmRatio,
                      kCategoryDoor, kMaskDoor);
@@ -170,7 +169,7 @@ void Door::startActions() {
 void Door::OnBeginContact(SpriteEX* other, int) {
   if (!other || other->getTag() != kTagPlayer) return;
   touching = true;
-  if (!closed) leave(dynamic_cast<Player*>(other));
+  if (!closed) leave(dynamic_cast<LevelPlayer*>(other));
 }
 
 void Door::OnEndContact(SpriteEX* other, int) {
@@ -183,11 +182,10 @@ void Door::OnTick() {
   if (closed) FlashDoor();
 }
 
-void Door::leave(Player* player) {
+void Door::leave(LevelPlayer* player) {
   // A door fires once: the orb still drifts against it during the sequence.
   if (exitStarted_ || doorId < 0) return;
-  LevelScene* level = LevelScene::of(this);
-  if (!player && level) player = level->player;
+  if (!player && level_) player = level_->playerOrb();
   if (player && player->ignoresPickUps()) return;
   if (doorId == 0) {
     exitLevelActions([this](engine::Node* node) { completeLevel(node); }, player);
@@ -197,7 +195,7 @@ void Door::leave(Player* player) {
   }
 }
 
-void Door::leaveIfTouched(Player* player) {
+void Door::leaveIfTouched(LevelPlayer* player) {
   // Opening keeps a running contact, so no new begin contact will come.
   if (touching && !closed && doorId >= 0) leave(player);
 }
@@ -263,8 +261,7 @@ void Door::openDoor() {
           engine::Sequence::create({engine::ScaleTo::create(t, 1.6f), engine::ScaleTo::create(t, 0.9f)})));
     }
   }
-  LevelScene* level = LevelScene::of(this);
-  leaveIfTouched(level ? level->player : nullptr);
+  leaveIfTouched(level_ ? level_->playerOrb() : nullptr);
 }
 
 void Door::closeDoor() {
@@ -289,11 +286,11 @@ void Door::closeDoor() {
 
 // ---- leaving --------------------------------------------------------------------
 
-void Door::exitLevelActions(std::function<void(engine::Node*)> endCallback, Player* player) {
+void Door::exitLevelActions(std::function<void(engine::Node*)> endCallback, LevelPlayer* player) {
   if (exitStarted_) return;
   exitStarted_ = true;
   const float s = GameData.Scale;
-  if (LevelScene* level = LevelScene::of(this)) level->setTouchEnabled(false);
+  if (level_) level_->disableTouches();
   playObjectSound(kLeaveSound, 0.8f);
   for (engine::Sprite* dot : {endDot1, endDot2}) {
     if (!dot) continue;
@@ -307,9 +304,9 @@ void Door::exitLevelActions(std::function<void(engine::Node*)> endCallback, Play
                                : getPosition();
     // A door on the bottom edge takes the orb out of the picture.
     if (target.y < 10.0f * s) target.y = -30.0f * s;
-    const engine::Vec2 from = player->getPosition();
-    if (player->orb) {
-      player->orb->runAction(engine::Spawn::create(
+    const engine::Vec2 from = player->asNode()->getPosition();
+    if (engine::Node* orb = player->wornOrb()) {
+      orb->runAction(engine::Spawn::create(
           {engine::ScaleTo::create(0.5, 0.0f),
            engine::MoveBy::create(kExitSeconds, engine::Vec2(target.x - from.x, target.y - from.y))}));
     }
@@ -319,9 +316,9 @@ void Door::exitLevelActions(std::function<void(engine::Node*)> endCallback, Play
 }
 
 void Door::completeLevel(engine::Node*) {
-  if (LevelScene* level = LevelScene::of(this)) level->OnLevelComplete();
+  if (level_) level_->OnLevelComplete();
 }
 
 void Door::changeLevel(engine::Node*) {
-  if (LevelScene* level = LevelScene::of(this)) level->OnLevelChange();
+  if (level_) level_->OnLevelChange();
 }

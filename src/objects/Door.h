@@ -16,7 +16,8 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-class Player;
+class LevelContext;
+class LevelPlayer;
 
 class Door : public SpriteEX {
  public:
@@ -29,9 +30,10 @@ class Door : public SpriteEX {
 
   // Builds the door at (x, y) level-file units, turned by `angle` degrees:
   // glow, flash and slider on the level (z 53, 56, 54), the end dots, the
-  // colours of `id` and a static solid body. The door must already be a
-  // child of the level layer.
-  void add(float x, float y, float angle, int id);
+  // colours of `id` and a static solid body in `level`'s world; it keeps
+  // `level` to open, leave and end the part through. The door must already
+  // be a child of the level layer.
+  void add(LevelContext* level, float x, float y, float angle, int id);
 
   void OnBeginContact(SpriteEX* other, int otherFixtureData) override;
   void OnEndContact(SpriteEX* other, int otherFixtureData) override;
@@ -50,7 +52,7 @@ class Door : public SpriteEX {
   void startActions();
   // Pulls the player's orb into the door, then calls `endCallback` (with
   // the door) after 0.75 s. Runs once per door.
-  void exitLevelActions(std::function<void(engine::Node*)> endCallback, Player* player);
+  void exitLevelActions(std::function<void(engine::Node*)> endCallback, LevelPlayer* player);
   void completeLevel(engine::Node* node);
   void changeLevel(engine::Node* node);
 
@@ -78,11 +80,12 @@ class Door : public SpriteEX {
   // Sets the fixture's mask now, or on the next tick while the world steps.
   void setMask(uint16_t mask);
   // An open exit or part door the player is already pressing.
-  void leaveIfTouched(Player* player);
-  void leave(Player* player);
+  void leaveIfTouched(LevelPlayer* player);
+  void leave(LevelPlayer* player);
 
   bool exitStarted_ = false;
   // The level file's angle (degrees, counter-clockwise like the body).
   float levelAngle_ = 0;
   DeferredMask mask_;
+  LevelContext* level_ = nullptr;  // the level it was added to
 };

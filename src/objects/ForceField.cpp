@@ -5,7 +5,7 @@
 #include "engine/Angles.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
 #include "objects/FieldRhythm.h"
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
@@ -37,11 +37,12 @@ ForceField::~ForceField() {
 
 bool ForceField::init() { return initWithFile(GameData.getResourcePath(pictureName_)); }
 
-void ForceField::add(float x, float y, const std::string&, float angle, float startDelay) {
-  add(x, y, angle, startDelay);
+void ForceField::add(LevelContext* level, float x, float y, const std::string&, float angle,
+                     float startDelay) {
+  add(level, x, y, angle, startDelay);
 }
 
-void ForceField::add(float x, float y, float angle, float startDelay) {
+void ForceField::add(LevelContext* level, float x, float y, float angle, float startDelay) {
   setOpacity(0);
   setTag(kTagForceField);
   setColor(kOffTint);
@@ -63,12 +64,11 @@ void ForceField::add(float x, float y, float angle, float startDelay) {
   setRotation(angle);
   startActions(startDelay);
 
-  LevelScene* level = LevelScene::of(this);
-  if (!level || !level->world) {
+  if (!level) {
     engine::logAt(engine::LogLevel::Error, "ForceField: a body needs the level as parent");
     return;
   }
-  body = makeBoxBody(level->world, this, b2_staticBody,
+  body = makeBoxBody(level->physicsWorld(), this, b2_staticBody,
                      b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre),
                      angle * engine::kRadiansPerDegreeSixFigures, w / 2 / GameData.PtmRatio,
                      h / 2 / GameData.PtmRatio, kCategoryForceField, kMaskForceField);

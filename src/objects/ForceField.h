@@ -17,6 +17,7 @@ class Sprite;
 }  // namespace engine
 
 class FieldRhythm;
+class LevelContext;
 
 class ForceField : public SpriteEX {
  public:
@@ -30,10 +31,10 @@ class ForceField : public SpriteEX {
 
   // Builds the field at (x, y) level-file units, turned by `angle` degrees,
   // starting its rhythm after `startDelay` seconds. The field must already be
-  // a child of the level layer.
-  void add(float x, float y, float angle, float startDelay);
+  // a child of the level layer; its body goes into `level`'s world.
+  void add(LevelContext* level, float x, float y, float angle, float startDelay);
   // The level file names the picture again; create already used it.
-  void add(float x, float y, const std::string& image, float angle, float startDelay);
+  void add(LevelContext* level, float x, float y, const std::string& image, float angle, float startDelay);
 
   void OnBeginContact(SpriteEX* other, int otherFixtureData) override;
   void OnEndContact(SpriteEX* other, int otherFixtureData) override;

@@ -1,12 +1,12 @@
 #include "objects/Key.h"
 
 #include "app/GameData.h"
-#include "characters/Player.h"
 #include "engine/Actions.h"
 #include "engine/Angles.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
+#include "levelapi/LevelPlayer.h"
 #include "objects/ObjectBody.h"
 #include "physics/CollisionCategories.h"
 #include "physics/DesignMetres.h"
@@ -36,7 +36,8 @@ Key::~Key() {
   if (keyGlow) keyGlow->release();
 }
 
-void Key::add(int x, int y, const std::string& picturePath, int id, int kind, int angle) {
+void Key::add(LevelContext* level, int x, int y, const std::string& picturePath, int id, int kind,
+              int angle) {
   const float s = GameData.Scale;
   setTag(kTagKey);
   const engine::Rect box = boundingBox();
@@ -60,7 +61,7 @@ void Key::add(int x, int y, const std::string& picturePath, int id, int kind, in
     default: break;
   }
 
-  LevelScene* level = LevelScene::of(this);
+  level_ = level;
   keyGlow = engine::Sprite::create(picturePath);
   if (keyGlow) {
     keyGlow->retain();
@@ -71,9 +72,9 @@ void Key::add(int x, int y, const std::string& picturePath, int id, int kind, in
     startKeyActions();
   }
 
-  if (level && level->world) {
+  if (level) {
     body = makeBoxBody(
-        level->world, this, b2_staticBody,
+        level->physicsWorld(), this, b2_staticBody,
         b2Vec2(static_cast<float>(x) / kDesignPointsPerMetre, static_cast<float>(y) / kDesignPointsPerMetre),
         static_cast<float>(angle) * engine::kRadiansPerDegreeSixFigures, halfWidth, halfHeight, kCategoryKey,
         kMaskKey);
@@ -100,11 +101,11 @@ void Key::startKeyActions() {
 
 bool Key::OnPreContact(SpriteEX* other) {
   // A dying player, or one leaving through a door, touches nothing.
-  if (auto* player = dynamic_cast<Player*>(other)) {
+  if (auto* player = dynamic_cast<LevelPlayer*>(other)) {
     if (player->ignoresPickUps()) return false;
   }
   if (touched) return false;
-  LevelScene* level = LevelScene::of(this);
+  LevelContext* level = level_;
   if (isSwitch()) {
     touched = true;
     if (level) level->innerKeyTouched(keyId);

@@ -15,6 +15,8 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+class LevelContext;
+
 class Key : public SpriteEX {
  public:
   // Kind codes, chosen from the picture name.
@@ -35,9 +37,10 @@ class Key : public SpriteEX {
 
   // Builds the key at (x, y) in level-file units, turned by `angle` degrees:
   // the tint and tag of `kind`, the pulsing glow on the level at z 49, a
-  // static body that meets the player only, and the group counters. The key
+  // static body in `level`'s world that meets the player only, and the group
+  // counters; it keeps `level` to report its group and its switch. The key
   // must already be a child of the level layer.
-  void add(int x, int y, const std::string& picturePath, int id, int kind, int angle);
+  void add(LevelContext* level, int x, int y, const std::string& picturePath, int id, int kind, int angle);
 
   // Collects or toggles; always false, the player passes through.
   bool OnPreContact(SpriteEX* other) override;
@@ -70,4 +73,5 @@ class Key : public SpriteEX {
 
  private:
   std::string picturePath_;
+  LevelContext* level_ = nullptr;  // the level it was added to
 };

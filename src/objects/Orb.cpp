@@ -144,7 +144,7 @@ void Orb::buildLook(int kind, engine::Vec2 p) {
   if (coreAtom) {
     coreAtom->setPosition(10.0f * s, 10.0f * s);
     addChild(coreAtom, kZCoreAtom);
-    coreAtom->add(false, look.atomStyle);
+    coreAtom->add(nullptr, look.atomStyle);
   }
 
   directionEye = picture("eye.png");

@@ -4,7 +4,7 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "level/LevelScene.h"
+#include "levelapi/LevelContext.h"
 #include "objects/ObjectBody.h"
 #include "objects/RingPulse.h"
 #include "physics/CollisionCategories.h"
@@ -45,9 +45,9 @@ bool Portal::init() {
   return true;
 }
 
-void Portal::add(float x, float y, const std::string&, int id) { add(x, y, id); }
+void Portal::add(LevelContext* level, float x, float y, const std::string&, int id) { add(level, x, y, id); }
 
-void Portal::add(float x, float y, int id) {
+void Portal::add(LevelContext* level, float x, float y, int id) {
   const engine::Rect box = boundingBox();
   const float r = box.size.width / 2;
   setTag(kTagPortal);
@@ -86,12 +86,11 @@ void Portal::add(float x, float y, int id) {
     pulseLater(tick, i * 0.09);
   }
 
-  LevelScene* level = LevelScene::of(this);
-  if (!level || !level->world) {
+  if (!level) {
     engine::logAt(engine::LogLevel::Error, "Portal: a body needs the level as parent");
     return;
   }
-  body = makeBoxBody(level->world, this, b2_dynamicBody,
+  body = makeBoxBody(level->physicsWorld(), this, b2_dynamicBody,
                      b2Vec2(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre), 0.0f,
                      box.size.width / 2 / GameData.PtmRatio, box.size.height / 2 / GameData.PtmRatio,
                      kCategoryPortal, kMaskPortal);

@@ -14,6 +14,7 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+class LevelContext;
 class RingPulse;
 
 class Portal : public SpriteEX {
@@ -27,11 +28,11 @@ class Portal : public SpriteEX {
   // autoreleased; null without the picture.
   static Portal* create(const std::string& pictureName);
 
-  // Builds the ring and the body at (x, y) level-file units. The portal must
-  // already be a child of the level layer.
-  void add(float x, float y, int id);
+  // Builds the ring and the body at (x, y) level-file units in `level`'s
+  // world. The portal must already be a child of the level layer.
+  void add(LevelContext* level, float x, float y, int id);
   // The level file names a picture too; it plays no part in the look.
-  void add(float x, float y, const std::string& image, int id);
+  void add(LevelContext* level, float x, float y, const std::string& image, int id);
 
   // Always false: the player passes through (its teleport is its own).
   bool OnPreContact(SpriteEX* other) override;

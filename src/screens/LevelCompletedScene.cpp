@@ -99,7 +99,7 @@ void LevelCompletedScene::addAtoms() {
     Atom* atom = Atom::create();
     if (!atom) continue;
     addChild(atom, 1);
-    atom->add(false, Atom::kStyleBlue);
+    atom->add(nullptr, Atom::kStyleBlue);
     atom->setScale(1.5f);
     atom->setAnchorPoint(engine::Vec2(0.75f, 0.75f));
     atom->setPosition(place);

@@ -70,7 +70,7 @@ class EnemyLevel : public leveltest::HandBuiltLevel {
     Enemy* enemy = Enemy::create();
     EXPECT_NE(enemy, nullptr);
     level->addChild(enemy, 56);
-    enemy->add("crystalStar", 1.0f, false, x, y, true, false, kind);
+    enemy->add(level, "crystalStar", 1.0f, false, x, y, true, false, kind);
     enemy->patrolType = patrol;
     return enemy;
   }

@@ -74,7 +74,7 @@ TEST_F(EnemySenses, AnEnemyOffTheLevelKeepsNoOrbPastTheFrame) {
   Enemy* enemy = Enemy::create();
   ASSERT_NE(enemy, nullptr);
   enemy->retain();
-  enemy->add("crystalStar", 1.0f, false, 100, 100, false, false, Enemy::kKindChaser);
+  enemy->add(nullptr, "crystalStar", 1.0f, false, 100, 100, false, false, Enemy::kKindChaser);
   EXPECT_EQ(enemy->body, nullptr);
   EXPECT_EQ(enemy->orb, nullptr) << "an unattached orb goes with the frame";
   engine::AutoreleasePool::shared().drain();
@@ -142,20 +142,20 @@ TEST_F(EnemySenses, WhatBlocksTheView) {
   };
   Atom* atom = Atom::create();
   level->addChild(atom, 0);
-  atom->add(true, Atom::kStyleBlue);
+  atom->add(level, Atom::kStyleBlue);
   atom->SetTransform(200.0f / kDesignPointsPerMetre, 160.0f / kDesignPointsPerMetre, 0.0f);
   EXPECT_TRUE(enemy->seesPlayer()) << "an atom";
   gone(atom);
 
   Key* key = Key::create(GameData.getResourcePath("crystal2.png"));
   level->addChild(key, 50);
-  key->add(200, 160, GameData.getResourcePath("crystal2.png"), 1, 19, 90);
+  key->add(level, 200, 160, GameData.getResourcePath("crystal2.png"), 1, 19, 90);
   EXPECT_TRUE(enemy->seesPlayer()) << "a key";
   gone(key);
 
   Door* door = Door::create();
   level->addChild(door, 55);
-  door->add(200, 160, 90, -1);
+  door->add(level, 200, 160, 90, -1);
   EXPECT_FALSE(enemy->seesPlayer()) << "a closed door";
   door->closed = false;
   door->openDoor();
@@ -164,7 +164,7 @@ TEST_F(EnemySenses, WhatBlocksTheView) {
 
   ForceField* field = ForceField::create("forcefield.png");
   level->addChild(field, 55);
-  field->add(200, 160, 90, 0.0f);
+  field->add(level, 200, 160, 90, 0.0f);
   EXPECT_FALSE(enemy->seesPlayer()) << "an active force field";
   field->active = false;
   EXPECT_TRUE(enemy->seesPlayer()) << "a force field that is off";
@@ -252,7 +252,7 @@ TEST_F(EnemySenses, AForceFieldKillsAnEnemyAndAWallNeverDoes) {
   toField->AddPatrolPathPoint(engine::Vec2(220, 80));
   ForceField* field = ForceField::create("forcefield.png");
   level->addChild(field, 55);
-  field->add(150, 80, 90, 0.0f);  // on for its first 3 s
+  field->add(level, 150, 80, 90, 0.0f);  // on for its first 3 s
   Enemy* toWall = addEnemy(Enemy::kKindChaser, 100, 220);
   holdHeading(toWall, 90);
   toWall->AddPatrolPathPoint(engine::Vec2(220, 220));

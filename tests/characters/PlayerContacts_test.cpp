@@ -43,8 +43,8 @@ class PlayerContactTest : public playertest::PlayerLevelTest {
     ASSERT_NE(exit, nullptr);
     level->addChild(entry);
     level->addChild(exit);
-    entry->add(100, 160, 1);
-    exit->add(300, 100, 1);
+    entry->add(level, 100, 160, 1);
+    exit->add(level, 300, 100, 1);
     syncNodes();
   }
   // A trail far ahead, so that a tick would move the orb if it walked.
@@ -298,7 +298,7 @@ TEST_F(PlayerContactTest, APortalWithoutTwinIsItsOwnExit) {
   addPlayer(60, 160);
   Portal* lonely = Portal::create("orbDot.png");
   level->addChild(lonely);
-  lonely->add(100, 160, 7);
+  lonely->add(level, 100, 160, 7);
   syncNodes();
   EXPECT_FALSE(player->OnPreContact(lonely));
   EXPECT_TRUE(player->teleporting);
@@ -313,10 +313,10 @@ TEST_F(PlayerContactTest, ADyingPlayerStaysStillAndPicksNothingUp) {
 
   Portal* portal = Portal::create("orbDot.png");
   level->addChild(portal);
-  portal->add(100, 160, 1);
+  portal->add(level, 100, 160, 1);
   Atom* atom = Atom::create();
   level->addChild(atom);
-  atom->add(true, Atom::kStyleBlue);
+  atom->add(level, Atom::kStyleBlue);
   atom->body->SetTransform(player->GetPosition(), 0.0f);
   const int atomsBefore = GameData.LevelAtoms;
 

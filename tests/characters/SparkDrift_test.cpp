@@ -135,7 +135,7 @@ TEST_F(SparkDriftTest, SparksLaidAfterTheTrailWasStoppedDriftOnANewOne) {
   TrailParticle* still = TrailParticle::create();
   ASSERT_NE(still, nullptr);
   level->addChild(still);
-  still->drift();
+  still->drift(level);
   stepActions(10);
   // What a level does as it changes part: every child's actions stop.
   for (engine::Node* child : level->getChildren()) child->stopAllActions();
@@ -146,7 +146,7 @@ TEST_F(SparkDriftTest, SparksLaidAfterTheTrailWasStoppedDriftOnANewOne) {
   ASSERT_NE(moving, nullptr);
   level->addChild(moving);
   const engine::Vec2 laidAt = moving->getPosition();
-  moving->drift();
+  moving->drift(level);
   stepActions(10);
   EXPECT_EQ(still->getPosition().x, stoppedAt.x);
   EXPECT_EQ(still->getPosition().y, stoppedAt.y);

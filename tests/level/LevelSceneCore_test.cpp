@@ -87,30 +87,6 @@ class LevelCore : public LevelFixture {
   enginetest::LogCapture log;
 };
 
-TEST_F(LevelCore, ObjectsFindTheirNearestLevelWhileTheyAreInOne) {
-  LevelScene* outer = playing();
-  LevelScene* inner = LevelScene::create();  // a level inside a level: the nearest one counts
-  outer->addChild(inner);
-  engine::Node* holder = engine::Node::create();
-  engine::Node* leaf = engine::Node::create();
-  inner->addChild(holder);
-  holder->addChild(leaf);
-  EXPECT_EQ(LevelScene::of(leaf), inner);
-  EXPECT_EQ(LevelScene::of(inner), inner);
-  EXPECT_EQ(LevelScene::of(outer), outer);
-  leaf->retain();
-  holder->removeFromParent();
-  EXPECT_EQ(LevelScene::of(leaf), nullptr);
-  leaf->removeFromParent();
-  outer->addChild(leaf);
-  EXPECT_EQ(LevelScene::of(leaf), outer);
-  inner->removeFromParent();
-  engine::AutoreleasePool::shared().drain();  // the inner level is gone now
-  EXPECT_EQ(LevelScene::of(leaf), outer);
-  leaf->release();
-  EXPECT_EQ(LevelScene::of(nullptr), nullptr);
-}
-
 TEST_F(LevelCore, BodyPassPutsSpritesOnTheirBodiesInListOrder) {
   LevelScene* layer = playing();
   std::vector<TickProbe*> order;

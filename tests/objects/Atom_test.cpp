@@ -68,7 +68,7 @@ class AtomLookTest : public ObjectsLevelTest {
     Atom* atom = Atom::create();
     EXPECT_NE(atom, nullptr);
     scene()->addChild(atom);
-    atom->add(false, style);
+    atom->add(nullptr, style);
     return atom;
   }
 };
@@ -207,7 +207,7 @@ class AtomCollectTest : public ObjectsLevelTest {
     Atom* atom = Atom::create();
     EXPECT_NE(atom, nullptr);
     level->addChild(atom, 0);
-    atom->add(true, Atom::kStyleBlue);
+    atom->add(level, Atom::kStyleBlue);
     atom->SetTransform(x / kDesignPointsPerMetre, y / kDesignPointsPerMetre, 0.0f);
     atom->setScale(0.4f);
     return atom;

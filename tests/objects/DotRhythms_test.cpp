@@ -65,7 +65,7 @@ TEST_F(DotRhythms, APortalRingPulsesAsItsFadesAndScalesWould) {
     Portal* portal = Portal::create("orbDot.png");
     ASSERT_NE(portal, nullptr);
     level->addChild(portal, 48);
-    portal->add(100, 100, "orbDot.png", id);
+    portal->add(level, 100, 100, "orbDot.png", id);
     std::vector<engine::Node*> dots(portal->getChildren().begin(), portal->getChildren().end());
     ASSERT_EQ(dots.size(), 2u * Portal::kRingCount);
     std::vector<engine::Sprite*> twins;
@@ -129,7 +129,7 @@ TEST_F(DotRhythms, AFieldsDotsAndSwitchesFollowTheRhythmTheirActionsWould) {
     ForceField* field = ForceField::create("forcefield.png");
     ASSERT_NE(field, nullptr);
     level->addChild(field, 55);
-    field->add(240, 160, "forcefield.png", 0, 0.4f);
+    field->add(level, 240, 160, "forcefield.png", 0, 0.4f);
     std::vector<engine::Node*> dots;
     for (engine::Node* child : field->getChildren())
       if (child != field->endDot1 && child != field->endDot2) dots.push_back(child);

@@ -40,14 +40,14 @@ class KeyDoorTest : public ObjectsLevelTest {
     Key* key = Key::create(picture);
     EXPECT_NE(key, nullptr);
     level->addChild(key, 50);
-    key->add(x, y, picture, id, Key::kindForPicture(picture), 0);
+    key->add(level, x, y, picture, id, Key::kindForPicture(picture), 0);
     return key;
   }
   Door* addDoor(float x, float y, float angle, int id) {
     Door* door = Door::create();
     EXPECT_NE(door, nullptr);
     level->addChild(door, 55);
-    door->add(x, y, angle, id);
+    door->add(level, x, y, angle, id);
     syncNodes();
     return door;
   }

@@ -33,7 +33,7 @@ class ObjectLooksTest : public ObjectsLevelTest {
     Door* door = Door::create();
     EXPECT_NE(door, nullptr);
     level->addChild(door, 55);
-    door->add(x, y, angle, id);
+    door->add(level, x, y, angle, id);
     syncNodes();
     return door;
   }
@@ -42,7 +42,7 @@ class ObjectLooksTest : public ObjectsLevelTest {
     Key* key = Key::create(picture);
     EXPECT_NE(key, nullptr);
     level->addChild(key, 50);
-    key->add(x, y, picture, 1, Key::kindForPicture(picture), angle);
+    key->add(level, x, y, picture, 1, Key::kindForPicture(picture), angle);
     syncNodes();
     return key;
   }
@@ -50,7 +50,7 @@ class ObjectLooksTest : public ObjectsLevelTest {
     ForceField* field = ForceField::create("forcefield.png");
     EXPECT_NE(field, nullptr);
     level->addChild(field, 55);
-    field->add(240, 160, "forcefield.png", 0, delay);
+    field->add(level, 240, 160, "forcefield.png", 0, delay);
     syncNodes();
     return field;
   }

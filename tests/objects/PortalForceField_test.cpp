@@ -32,7 +32,7 @@ class PortalFieldTest : public ObjectsLevelTest {
     Portal* portal = Portal::create("orbDot.png");
     EXPECT_NE(portal, nullptr);
     level->addChild(portal, 48);
-    portal->add(static_cast<float>(x), static_cast<float>(y), "orbDot.png", id);
+    portal->add(level, static_cast<float>(x), static_cast<float>(y), "orbDot.png", id);
     syncNodes();
     return portal;
   }
@@ -40,7 +40,7 @@ class PortalFieldTest : public ObjectsLevelTest {
     ForceField* field = ForceField::create("forcefield.png");
     EXPECT_NE(field, nullptr);
     level->addChild(field, 55);
-    field->add(static_cast<float>(x), static_cast<float>(y), "forcefield.png", static_cast<float>(angle), delay);
+    field->add(level, static_cast<float>(x), static_cast<float>(y), "forcefield.png", static_cast<float>(angle), delay);
     syncNodes();
     return field;
   }

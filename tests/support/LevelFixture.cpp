@@ -118,7 +118,7 @@ Player* HandBuiltLevel::placePlayer(float x, float y) {
   Player* player = Player::initPlayer();
   if (!player) return nullptr;
   level->addChild(player, levelOptions.playerZ);
-  player->add(x, y);
+  player->add(level, x, y);
   level->player = player;
   return player;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "app/DesignMetres.h"
 #include "app/GameMode.h"
 #include "app/LevelAtoms.h"
 #include "app/LevelResult.h"
@@ -20,7 +21,6 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
-#include "physics/DesignMetres.h"
 
 CGameData GameData;
 

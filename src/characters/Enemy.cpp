@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/DesignMetres.h"
 #include "app/GameData.h"
 #include "app/GameMode.h"
 #include "app/SaturatingCount.h"
@@ -19,7 +20,6 @@
 #include "objects/Orb.h"
 #include "physics/CircleBody.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 #include "physics/RayCastClosestCallback.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/DesignMetres.h"
 #include "app/GameData.h"
 #include "app/GameMode.h"
 #include "characters/PathDot.h"
@@ -24,7 +25,6 @@
 #include "objects/Portal.h"
 #include "physics/CircleBody.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 
 namespace {
 

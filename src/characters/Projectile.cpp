@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "app/DesignMetres.h"
 #include "app/GameData.h"
 #include "engine/Actions.h"
 #include "engine/Angles.h"
 #include "objects/ObjectBody.h"
-#include "physics/DesignMetres.h"
 
 namespace {
 // The 480 x 320 design field every level is laid out on.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/DesignMetres.h"
 #include "app/GameData.h"
 #include "characters/Enemy.h"
 #include "characters/Player.h"
@@ -25,7 +26,6 @@
 #include "objects/ObjectBody.h"
 #include "objects/Portal.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 #include "physics/SpriteEX.h"
 
 namespace {

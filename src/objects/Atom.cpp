@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/DesignMetres.h"
 #include "app/GameData.h"
 #include "app/GameMode.h"
 #include "app/SaturatingCount.h"
@@ -14,7 +15,6 @@
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 
 namespace {
 

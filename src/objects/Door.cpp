@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/DesignMetres.h"
 #include "app/GameData.h"
 #include "engine/Actions.h"
 #include "engine/Angles.h"
@@ -12,7 +13,6 @@
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 
 namespace {
 

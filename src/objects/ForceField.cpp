@@ -1,5 +1,6 @@
 #include "objects/ForceField.h"
 
+#include "app/DesignMetres.h"
 #include "app/GameData.h"
 #include "engine/Actions.h"
 #include "engine/Angles.h"
@@ -10,7 +11,6 @@
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 
 namespace {
 

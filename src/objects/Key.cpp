@@ -1,5 +1,6 @@
 #include "objects/Key.h"
 
+#include "app/DesignMetres.h"
 #include "app/GameData.h"
 #include "engine/Actions.h"
 #include "engine/Angles.h"
@@ -9,7 +10,6 @@
 #include "levelapi/LevelPlayer.h"
 #include "objects/ObjectBody.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 
 namespace {
 

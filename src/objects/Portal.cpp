@@ -1,5 +1,6 @@
 #include "objects/Portal.h"
 
+#include "app/DesignMetres.h"
 #include "app/GameData.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
@@ -8,7 +9,6 @@
 #include "objects/ObjectBody.h"
 #include "objects/RingPulse.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 
 namespace {
 

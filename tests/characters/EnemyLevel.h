@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/DesignMetres.h"
 #include "characters/Enemy.h"
 #include "characters/Projectile.h"
 #include "engine/Angles.h"
 #include "engine/RefVector.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 #include "physics/SpriteEX.h"
 #include "support/LevelFixture.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/DesignMetres.h"
 #include "characters/EnemyLevel.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Speed.h"
@@ -13,7 +14,6 @@
 #include "objects/ForceField.h"
 #include "objects/Key.h"
 #include "objects/Orb.h"
-#include "physics/DesignMetres.h"
 
 namespace {
 

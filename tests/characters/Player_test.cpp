@@ -7,12 +7,12 @@
 
 #include <cmath>
 
+#include "app/DesignMetres.h"
 #include "characters/PathEndMarker.h"
 #include "characters/PlayerTestLevel.h"
 #include "characters/TrailParticle.h"
 #include "engine/Angles.h"
 #include "objects/Orb.h"
-#include "physics/DesignMetres.h"
 
 namespace {
 

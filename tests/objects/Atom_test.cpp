@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "app/DesignMetres.h"
 #include "engine/AudioEngine.h"
 #include "engine/Speed.h"
 #include "engine/Sprite.h"
 #include "objects/ObjectsTestLevel.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "app/DesignMetres.h"
 #include "engine/Sprite.h"
 #include "objects/Door.h"
 #include "objects/Key.h"
 #include "objects/ObjectsTestLevel.h"
 #include "objects/Orb.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 #include "physics/RayCastClosestCallback.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // Level objects are placed as the loader places them; sound is on.
 #include <box2d/box2d.h>
 
-#include "physics/DesignMetres.h"
+#include "app/DesignMetres.h"
 #include "support/LevelFixture.h"
 
 namespace objectstest {

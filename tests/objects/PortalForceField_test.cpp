@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesignMetres.h"
 #include "app/GameMode.h"
 #include "engine/Angles.h"
 #include "engine/Sprite.h"
@@ -16,7 +17,6 @@
 #include "objects/ObjectsTestLevel.h"
 #include "objects/Portal.h"
 #include "physics/CollisionCategories.h"
-#include "physics/DesignMetres.h"
 #include "physics/RayCastClosestCallback.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <iterator>
 
+#include "app/DesignMetres.h"
 #include "app/GameMode.h"
 #include "engine/Director.h"
-#include "physics/DesignMetres.h"
 
 namespace gametest {
 

@@ -1,12 +1,12 @@
 #include "support/LevelFixture.h"
 
+#include "app/DesignMetres.h"
 #include "app/SQLiteDatabase.h"
 #include "engine/AudioEngine.h"
 #include "engine/Dialogs.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/TextureCache.h"
-#include "physics/DesignMetres.h"
 #include "physics/MyContactListener.h"
 
 namespace leveltest {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "LevelFile.h"
-#include "physics/DesignMetres.h"
+#include "app/DesignMetres.h"
 
 namespace levels {
 

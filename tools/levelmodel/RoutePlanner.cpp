@@ -14,10 +14,10 @@
 #include "LevelFile.h"
 #include "Patrols.h"
 #include "Reachability.h"
+#include "app/DesignMetres.h"
 #include "app/GameMode.h"
 #include "app/LevelAtoms.h"
 #include "engine/Angles.h"
-#include "physics/DesignMetres.h"
 
 namespace levels {
 

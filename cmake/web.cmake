@@ -60,9 +60,9 @@ halcyra_layer_includes(halcyra_engine PUBLIC engine)
 target_link_libraries(halcyra_engine PUBLIC halcyra_web_deps)
 halcyra_warnings(halcyra_engine)
 
-halcyra_layer_sources(HALCYRA_GAME_SOURCES app physics characters objects level screens)
+halcyra_layer_sources(HALCYRA_GAME_SOURCES app physics dots characters objects level screens)
 add_library(halcyra_game STATIC ${HALCYRA_GAME_SOURCES})
-halcyra_layer_includes(halcyra_game PUBLIC app physics characters objects level screens)
+halcyra_layer_includes(halcyra_game PUBLIC app physics dots characters objects level screens)
 target_link_libraries(halcyra_game PUBLIC halcyra_engine)
 halcyra_warnings(halcyra_game)
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/GameData.h"
-#include "characters/SparkDrift.h"
+#include "dots/SparkDrift.h"
 #include "engine/Random.h"
 #include "level/LevelScene.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "characters/PathPulse.h"
-#include "characters/SparkTrail.h"
+#include "dots/PathPulse.h"
+#include "dots/SparkTrail.h"
 #include "engine/Geometry.h"
 #include "engine/Factory.h"
 #include "engine/Layer.h"

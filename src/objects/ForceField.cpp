@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
-#include "objects/FieldRhythm.h"
+#include "dots/FieldRhythm.h"
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
 #include "physics/CollisionCategories.h"

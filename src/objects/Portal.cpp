@@ -6,7 +6,7 @@
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
 #include "objects/ObjectBody.h"
-#include "objects/RingPulse.h"
+#include "dots/RingPulse.h"
 #include "physics/CollisionCategories.h"
 
 namespace {

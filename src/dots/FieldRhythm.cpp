@@ -1,5 +1,6 @@
 #include "dots/FieldRhythm.h"
 
+#include <iterator>
 #include <limits>
 
 #include "app/GameData.h"
@@ -25,7 +26,6 @@ constexpr Step kCycle[] = {
     {Segment::SwitchOn, 0},    {Segment::PulseDown, 0.5}, {Segment::PulseUp, 0.5},
     {Segment::PulseDown, 0.5}, {Segment::PulseUp, 0.5},
 };
-constexpr size_t kCycleLength = sizeof(kCycle) / sizeof(kCycle[0]);
 constexpr double kPulseSeconds = 1.0;
 
 }  // namespace
@@ -36,7 +36,7 @@ class FieldRhythm::Cycle : public engine::PhaseHooks {
   static constexpr bool kInstants = true;
 
   Cycle(FieldRhythm& rhythm, Dot& dot) : rhythm_(rhythm), dot_(dot), run_(rhythm.runSerial()) {}
-  static constexpr size_t count() { return kCycleLength; }
+  static constexpr size_t count() { return std::size(kCycle); }
   static constexpr double seconds(size_t step) { return kCycle[step].seconds; }
 
   bool instant(size_t step) {

@@ -1,5 +1,6 @@
 #include "dots/PathPulse.h"
 
+#include <iterator>
 #include <limits>
 
 #include "engine/Tween.h"
@@ -14,7 +15,7 @@ constexpr float kHalfEnds[] = {PathPulse::kSmallest, PathPulse::kLargest};
 class PathPulse::Halves : public engine::PhaseHooks {
  public:
   explicit Halves(Dot& dot) : dot_(dot) {}
-  static constexpr size_t count() { return 2; }
+  static constexpr size_t count() { return std::size(kHalfEnds); }
   static constexpr double seconds(size_t) { return kHalfPeriod; }
   void enter(size_t) {
     dot_.fromX = dot_.node->getScaleX();

@@ -1,5 +1,6 @@
 #include "dots/RingPulse.h"
 
+#include <iterator>
 #include <limits>
 
 #include "engine/NodeLook.h"
@@ -18,7 +19,7 @@ constexpr Half kHalves[] = {Half::Down, Half::Up};
 class RingPulse::Halves : public engine::PhaseHooks {
  public:
   explicit Halves(const Dot& dot) : dot_(dot) {}
-  static constexpr size_t count() { return 2; }
+  static constexpr size_t count() { return std::size(kHalves); }
   static constexpr double seconds(size_t) { return kHalfPeriod; }
   void show(size_t half, double t) const {
     const bool down = kHalves[half] == Half::Down;

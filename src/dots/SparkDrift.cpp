@@ -1,6 +1,7 @@
 #include "dots/SparkDrift.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/Tween.h"
@@ -27,7 +28,7 @@ constexpr uint8_t kFadeEnds[] = {SparkDrift::kBrightest, 0};
 class SparkDrift::Motion::Fade : public engine::PhaseHooks {
  public:
   Fade(Motion& motion, engine::Node* target) : motion_(motion), target_(target) {}
-  static constexpr size_t count() { return 2; }
+  static constexpr size_t count() { return std::size(kFadeEnds); }
   double seconds(size_t part) const { return part == 0 ? motion_.brightenSeconds_ : motion_.fadeSeconds_; }
   void enter(size_t part) { motion_.fromOpacity_ = part == 0 ? target_->getOpacity() : kBrightest; }
   void show(size_t part, double t) {

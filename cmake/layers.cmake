@@ -49,7 +49,7 @@ endfunction()
 
 # The game below the level: the folders whose files may not include level/ or
 # screens/ (the include-graph test checks the same direction file by file).
-set(HALCYRA_GAME_OBJECTS_FOLDERS app physics levelapi objects characters)
+set(HALCYRA_GAME_OBJECTS_FOLDERS app physics dots levelapi objects characters)
 function(halcyra_game_objects_sources out)
   halcyra_layer_sources(sources ${HALCYRA_GAME_OBJECTS_FOLDERS})
   set(${out} ${sources} PARENT_SCOPE)

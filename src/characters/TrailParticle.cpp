@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/GameData.h"
-#include "characters/SparkDrift.h"
-#include "characters/SparkTrail.h"
+#include "dots/SparkDrift.h"
+#include "dots/SparkTrail.h"
 #include "engine/Angles.h"
 #include "engine/Random.h"
 #include "levelapi/LevelContext.h"

@@ -1,6 +1,7 @@
 #pragma once
 // An action that changes its target gradually over a fixed duration.
 #include "engine/FiniteTimeAction.h"
+#include "engine/PhaseClock.h"
 
 namespace engine {
 
@@ -38,14 +39,13 @@ class ActionInterval : public FiniteTimeAction {
   double stepClock(double dt) {
     if (done_) return dt;
     elapsed_ += dt;
-    if (elapsed_ >= duration_ - kActionTimeTolerance) {
+    const PhaseAt at = phaseAt(elapsed_, duration_);
+    if (at.over) {
       done_ = true;
       update(1.0);
-      return elapsed_ - duration_;
+      return at.left;
     }
-    // A leftover carried in from the previous step may be slightly negative.
-    const double t = elapsed_ / duration_;
-    update(t > 0 ? t : 0.0);
+    update(at.t);
     return 0;
   }
 };

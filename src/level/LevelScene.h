@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "characters/PathPulse.h"
-#include "characters/SparkTrail.h"
+#include "dots/PathPulse.h"
+#include "dots/SparkTrail.h"
 #include "engine/Factory.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"

@@ -11,7 +11,7 @@
 #include "engine/Geometry.h"
 #include "engine/RefVector.h"
 #include "engine/Sprite.h"
-#include "objects/RingSpin.h"
+#include "dots/RingSpin.h"
 #include "physics/SpriteEX.h"
 
 class LevelContext;

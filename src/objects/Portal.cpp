@@ -7,7 +7,7 @@
 #include "engine/Sprite.h"
 #include "levelapi/LevelContext.h"
 #include "objects/ObjectBody.h"
-#include "objects/RingPulse.h"
+#include "dots/RingPulse.h"
 #include "physics/CollisionCategories.h"
 
 namespace {

@@ -151,7 +151,7 @@ std::string describeCircle(const IncludeGraph& graph, const std::vector<std::str
 // includes its own room and the rooms before it, never a later one and never
 // a room above the level. The build says the same with include roots
 // (halcyra_game_objects); this names the file and line.
-const std::vector<std::string> kRoomsBelowLevel = {"app", "physics", "levelapi", "objects", "characters"};
+const std::vector<std::string> kRoomsBelowLevel = {"app", "physics", "dots", "levelapi", "objects", "characters"};
 const std::set<std::string> kRoomsAboveObjects = {"level", "screens", "platform"};
 
 std::vector<std::string> upwardIncludes(const IncludeGraph& graph) {
@@ -169,12 +169,13 @@ std::vector<std::string> upwardIncludes(const IncludeGraph& graph) {
   return found;
 }
 
-// Circles other parts of the same change are breaking up, named by file so a
-// move to another folder keeps the entry: a circle found is tolerated while
-// all its units are within one entry. Delete an entry when its circle is gone
-// (the test says so); never add one.
+// The circles still allowed, named by file so a move to another folder keeps
+// the entry: a circle found is tolerated while all its units are within one
+// entry. They are the engine's: an interface and its default, and the
+// director, the hub that nodes, scheduling, input and drawing share (the
+// engine's rooms declare that they lean on one another). Delete an entry
+// when its circle is gone (the test says so); never add one.
 const std::vector<std::pair<std::string, std::set<std::string>>> kCirclesBeingBroken = {
-    {"a force field and the driver of its dots", {"FieldRhythm", "ForceField"}},
     {"the engine's dialogs", {"Dialogs", "HeadlessDialogBackend"}},
     {"the engine's nodes and their scheduling", {"ActionManager", "Node", "Scheduler"}},
     {"the engine's director, scenes, drawing and touches",

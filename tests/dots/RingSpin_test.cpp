@@ -3,7 +3,7 @@
 // started by call-backs after the same delays, must sit exactly where the
 // driven ring does in every frame, through rate changes, uneven frames and a
 // long stall. And stopping the layer's actions stops the whole ring.
-#include "objects/RingSpin.h"
+#include "dots/RingSpin.h"
 
 #include <gtest/gtest.h>
 

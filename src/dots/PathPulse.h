@@ -12,6 +12,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/HeldNodes.h"
 #include "engine/Node.h"
+#include "engine/PhaseClock.h"
 
 class PathPulse : public engine::ActionInterval {
  public:
@@ -38,15 +39,11 @@ class PathPulse : public engine::ActionInterval {
   PathPulse();
 
   struct Dot {
-    engine::Node* node;  // held
-    bool growing;        // on the way up to kLargest, else down to kSmallest
-    double elapsed;      // in this half
-    float fromX, fromY;  // the scale this half started from
+    engine::Node* node;      // held
+    engine::PhaseWalk walk;  // through the two halves
+    float fromX, fromY;      // the scale this half started from
   };
-  static void restartHalf(Dot& dot);
-  static void show(const Dot& dot, double t);
-  // Moves one dot on by dt.
-  static void advance(Dot& dot, double dt);
+  class Halves;
 
   engine::HeldNodes<Dot, &Dot::node> dots_;
 };

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "characters/SparkDrift.h"
-#include "characters/SparkTrail.h"
+#include "dots/SparkDrift.h"
+#include "dots/SparkTrail.h"
 #include "characters/TrailParticle.h"
 #include "engine/Actions.h"
 #include "engine/Layer.h"

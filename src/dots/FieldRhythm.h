@@ -13,11 +13,11 @@
 // the level's frame.
 #include <cstdint>
 
+#include "dots/StaggeredDots.h"
 #include "engine/ActionInterval.h"
 #include "engine/Geometry.h"
-#include "objects/StaggeredDots.h"
-
-class ForceField;
+#include "engine/Node.h"
+#include "engine/PhaseClock.h"
 
 class FieldRhythm : public engine::ActionInterval {
  public:
@@ -26,9 +26,24 @@ class FieldRhythm : public engine::ActionInterval {
   static constexpr uint8_t kPulseLow = 150;
   static constexpr uint8_t kPulseHigh = 200;
 
+  // What switching does to the field, given the dot that switches it.
+  struct Switches {
+    void (*on)(engine::Node* field, engine::Node* dot);
+    void (*off)(engine::Node* field, engine::Node* dot);
+  };
+
   // Autoreleased, with no dots yet. The switches go to `field`, which runs
   // the action.
-  static FieldRhythm* create(ForceField* field);
+  static FieldRhythm* create(engine::Node* field, Switches switches);
+  // The same for a field whose RestoreContacts and RemoveContacts switch it
+  // on and off.
+  template <typename Field>
+  static FieldRhythm* create(Field* field) {
+    return create(
+        field,
+        Switches{[](engine::Node* f, engine::Node* dot) { static_cast<Field*>(f)->RestoreContacts(dot); },
+                 [](engine::Node* f, engine::Node* dot) { static_cast<Field*>(f)->RemoveContacts(dot); }});
+  }
 
   // `dot` joins the rhythm `delay` seconds from now (0: at once), taking the
   // rest scale and drawing its turn then. The rhythm holds the dot.
@@ -43,31 +58,25 @@ class FieldRhythm : public engine::ActionInterval {
   enum class Segment { SwitchOn, PulseDown, PulseUp, FadeOut, SwitchOff, Wait, FadeBack };
 
  private:
-  explicit FieldRhythm(ForceField* field);
+  FieldRhythm(engine::Node* field, Switches switches);
 
   struct Place {
-    float scale = 0;  // the rest scale taken when it joined
-    float spin = 0;   // degrees per pulse
-    size_t segment = 0;
-    bool entered = false;  // the segment has taken its starting look
-    double elapsed = 0;    // in the current segment
+    float scale = 0;         // the rest scale taken when it joined
+    float spin = 0;          // degrees per pulse
+    engine::PhaseWalk walk;  // round the cycle
     // What the segment started from.
     float fromScale = 0;
     uint8_t fromOpacity = 0;
     engine::Vec2 fromPosition;
-    float fromRotation = 0;  // at the start of the pulse
+    float fromRotation = 0;    // at the start of the pulse
     bool plainSprite = false;  // an engine::Sprite and nothing more derived
   };
   using Dot = StaggeredDots<Place>::Dot;
+  class Cycle;
 
   void join(Dot& dot);
-  // Moves the dot on by `dt`; false when a switch stopped this action.
-  bool advance(Dot& dot, double dt);
-  // Takes the look the current segment starts from.
-  void enter(Dot& dot);
-  static void next(Dot& dot);
-  void show(const Dot& dot, double t) const;
 
-  ForceField* field_;
+  engine::Node* field_;
+  Switches switches_;
   StaggeredDots<Place> dots_;
 };

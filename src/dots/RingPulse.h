@@ -9,8 +9,9 @@
 // The values are the ones those fades and scales would set, frame for frame.
 #include <cstdint>
 
+#include "dots/StaggeredDots.h"
 #include "engine/ActionInterval.h"
-#include "objects/StaggeredDots.h"
+#include "engine/PhaseClock.h"
 
 class RingPulse : public engine::ActionInterval {
  public:
@@ -34,18 +35,16 @@ class RingPulse : public engine::ActionInterval {
   RingPulse();
 
   struct Pulse {
-    bool down = true;    // on the way down, else back up
-    double elapsed = 0;  // seconds into this half
-    uint8_t opacity = 0;  // the top of the pulse
-    uint8_t dim = 0;      // its low point
+    engine::PhaseWalk walk;  // down, then back up
+    uint8_t opacity = 0;     // the top of the pulse
+    uint8_t dim = 0;         // its low point
     float scale = 0;
     bool plainSprite = false;  // an engine::Sprite and nothing more derived
   };
   using Dot = StaggeredDots<Pulse>::Dot;
+  class Halves;
   // Takes the dot's look of this moment as the top of its pulse.
   static void start(Dot& dot);
-  // Sets a started dot to fraction t of its current half.
-  static void show(const Dot& dot, double t);
 
   StaggeredDots<Pulse> dots_;
 };

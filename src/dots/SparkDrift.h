@@ -12,6 +12,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "engine/PhaseClock.h"
 
 class SparkDrift final : public engine::ActionInterval {
  public:
@@ -28,7 +29,7 @@ class SparkDrift final : public engine::ActionInterval {
     Motion(double lifetime, engine::Vec2 offset, float endScale, double brighten);
 
     // From `target`'s look of this moment, with the clock at zero.
-    void start(const engine::Node* target);
+    void start(engine::Node* target);
     // Moves the clock on by dt and sets `target`'s look; true once the drift
     // is over and the spark should leave its parent.
     bool step(engine::Node* target, double dt);
@@ -37,18 +38,19 @@ class SparkDrift final : public engine::ActionInterval {
     double lifetime() const { return lifetime_; }
 
    private:
+    class Fade;
+
     double lifetime_;
     engine::Vec2 offset_;
     float endScale_;
     double brightenSeconds_;
     double fadeSeconds_;
 
-    double elapsed_ = 0;
+    double elapsed_ = 0;  // of the drift and the swell, which start together
     engine::Vec2 fromPosition_;
     float fromScale_ = 0;
-    uint8_t fromOpacity_ = 0;
-    bool fadingOut_ = false;
-    double fadeElapsed_ = 0;  // in the fade out
+    uint8_t fromOpacity_ = 0;  // of the current part of the fade
+    engine::PhaseWalk fade_;   // brighten, then fade out
   };
 
   // Autoreleased; null for a lifetime or share that Motion::valid refuses.

@@ -2,7 +2,7 @@
 // for: dots laid in different frames, stepped by frames of several lengths,
 // must have exactly the twins' scale in every frame; a dot that leaves its
 // parent leaves the pulse, which lets go of it.
-#include "characters/PathPulse.h"
+#include "dots/PathPulse.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // the same in every frame and leaves its parent in the same frame.
 #include <cstddef>
 
-#include "characters/SparkDrift.h"
+#include "dots/SparkDrift.h"
 #include "engine/ActionInterval.h"
 #include "engine/HeldNodes.h"
 #include "engine/Node.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
-#include "objects/StaggeredDots.h"
+#include "dots/StaggeredDots.h"
 #include "objects/ObjectsTestLevel.h"
 
 namespace {

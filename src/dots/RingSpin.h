@@ -12,16 +12,17 @@
 #include "engine/ActionInterval.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "engine/PhaseClock.h"
 
 class RingSpin : public engine::ActionInterval {
  public:
   struct Plan {
-    double period = 1;       // seconds for a dot's swing there and back, and for its own whole turn
-    float swing = 0;         // how far the first dot swings (points, up); the second swings down
-    float dotTurn = 0;       // degrees the first dot turns a period; the second turns the other way
-    float layerTurn = 0;     // degrees the layer turns a second
-    double layerDelay = 0;   // seconds before the layer starts turning
-    double dotDelay = 0;     // seconds before the dots start
+    double period = 1;      // seconds for a dot's swing there and back, and for its own whole turn
+    float swing = 0;        // how far the first dot swings (points, up); the second swings down
+    float dotTurn = 0;      // degrees the first dot turns a period; the second turns the other way
+    float layerTurn = 0;    // degrees the layer turns a second
+    double layerDelay = 0;  // seconds before the layer starts turning
+    double dotDelay = 0;    // seconds before the dots start
   };
 
   // Run it on the ring layer. `second` may be null for a ring whose second
@@ -48,7 +49,7 @@ class RingSpin : public engine::ActionInterval {
   // The layer's repeating turn by layerTurn a second.
   struct LayerTurn {
     bool joined = false;
-    double elapsed = 0;
+    engine::PhaseWalk walk;
     float from = 0;
   };
   // A dot's repeating swing (two moves one after the other) beside its turn.
@@ -57,20 +58,17 @@ class RingSpin : public engine::ActionInterval {
     engine::Vec2 moves[2];         // there, then back
     float turn = 0;                // degrees a period
     bool joined = false;
-    int half = 0;                  // which move of the swing
-    double swingElapsed = 0;
+    engine::PhaseWalk swing;
     engine::Vec2 swingFrom;
-    bool swingDone = false;
-    double turnElapsed = 0;
-    float turnFrom = 0;
-    bool turnDone = false;
+    engine::PhaseWalk spin;
+    float spinFrom = 0;
   };
+  class Turning;
+  class Swinging;
+  class Spinning;
 
-  void stepLayer(double dt);
   void stepDot(DotMotion& dot, double dt) const;
-  // Steps the two moves; true once both are done, with what was left over.
-  bool stepSwing(DotMotion& dot, double dt, double& left) const;
-  static void restart(DotMotion& dot);
+  void restart(DotMotion& dot) const;
 
   Plan plan_;
   double rate_ = 1;

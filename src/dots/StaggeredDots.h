@@ -4,8 +4,8 @@
 // holds every dot it was given for as long as it lives.
 #include <cstddef>
 
-#include "engine/FiniteTimeAction.h"
 #include "engine/HeldNodes.h"
+#include "engine/PhaseClock.h"
 #include "engine/Sprite.h"
 
 template <typename State>
@@ -49,7 +49,7 @@ class StaggeredDots {
       bool goOn = true;
       if (dot.joined) {
         goOn = moving(dot);
-      } else if (clock_ >= dot.joinsAt - engine::kActionTimeTolerance) {
+      } else if (engine::phaseOver(clock_, dot.joinsAt)) {
         dot.joined = true;
         goOn = joining(dot);
       }

@@ -1,4 +1,4 @@
-#include "characters/SparkTrail.h"
+#include "dots/SparkTrail.h"
 
 #include <limits>
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "levelformat/LevelAttributeValues.h"
+
 namespace levels {
 
 namespace {
@@ -50,7 +52,7 @@ std::optional<Box> bodyBox(const Element& e, const Pictures& pictures) {
   };
   switch (e.kind) {
     case ElementKind::Wall:
-      return sized(drawnWallImage(e.image), e.angle, 1);
+      return sized(levelfile::wallPicture(e.image), e.angle, 1);
     case ElementKind::Door:
       return sized("wall.png", e.angle, 1);
     case ElementKind::ForceField:

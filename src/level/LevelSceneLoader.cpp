@@ -92,10 +92,6 @@ bool LevelScene::loadXML() {
     engine::logAt(engine::LogLevel::Error, "Level file %s cannot be parsed", fileName.c_str());
     return false;
   }
-  // What stands after the reader's first error is missing from the part.
-  if (const levelfile::ReadError* readError = part.firstError())
-    engine::logAt(engine::LogLevel::Error, "Level file %s, line %d: %s; the part is read only up to here",
-                  fileName.c_str(), readError->line, readError->message.c_str());
 
   using Kind = levelfile::ElementKind;
   PatrolOwner owner;
@@ -236,6 +232,10 @@ bool LevelScene::loadXML() {
     }
   }
 
+  // What stands after the reader's first error is missing from the part.
+  if (const levelfile::ReadError* readError = part.firstError())
+    engine::logAt(engine::LogLevel::Error, "Level file %s, line %d: %s; the part is read only up to here",
+                  fileName.c_str(), readError->line, readError->message.c_str());
   if (!player) {
     engine::logAt(engine::LogLevel::Error, "Level file %s places no player", fileName.c_str());
     return false;

@@ -1,5 +1,6 @@
 #include "levelformat/LevelAttributeValues.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -34,12 +35,15 @@ float parseReal(const std::string& text) {
 }
 
 float parseReal(const std::string& text, bool& exact) {
+  // Judged in double precision: text no double holds ("1e-400") is no
+  // number, one a float only rounds ("1e-40") is.
   const char* begin = text.c_str();
   char* end = nullptr;
-  const float value = std::strtof(begin, &end);
-  const bool finite = std::isfinite(value);
-  exact = !text.empty() && end == begin + text.size() && finite;
-  return finite ? value : 0.0f;
+  errno = 0;
+  const double value = std::strtod(begin, &end);
+  exact =
+      !text.empty() && end == begin + text.size() && errno == 0 && std::isfinite(static_cast<float>(value));
+  return parseReal(text);
 }
 
 bool parseBool(const std::string& text) { return text == "true"; }

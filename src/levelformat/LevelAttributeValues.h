@@ -16,7 +16,7 @@ int parseInt(const std::string& text, bool& exact);
 // A decimal number; 0 for text that is not one and for "nan" or "inf":
 // positions and angles go straight into the physics world.
 float parseReal(const std::string& text);
-// `exact`: the whole text is a finite number.
+// `exact`: the whole text is a number within a float's range.
 float parseReal(const std::string& text, bool& exact);
 // True only for exactly "true".
 bool parseBool(const std::string& text);

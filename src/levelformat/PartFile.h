@@ -3,8 +3,9 @@
 // in document order, with the attributes of its rule (PartSchema.h) read as
 // their type, and the line it stands on. The bytes are screened first
 // (LevelFileScreen.h: no DTD or entities, the bounds of LevelLimits.h); a
-// refused file yields no elements. Reading stops at the first XML error, as
-// the game always has, with what stands before it kept.
+// refused file yields no elements. A file that is not well-formed is read up
+// to its first fatal error, as the game always has, with what stands before
+// it kept.
 //
 // The game builds its level from this and nothing else, and the level tools
 // check the same values, so both read a file alike by construction.

@@ -134,38 +134,35 @@ LevelFile readLevelFile(const std::string& path) {
       const std::string& v = value.text;
       switch (value.rule->type) {
         case levelfile::ValueType::Int:
+        case levelfile::ValueType::Real: {
+          const bool whole = value.rule->type == levelfile::ValueType::Int;
           if (!value.exact)
             problem(line, name,
-                    attr + "=\"" + v + "\" is not a whole number (the game would read " +
-                        std::to_string(value.integer) + ")");
+                    attr + "=\"" + v + "\"" +
+                        (whole ? " is not a whole number (the game would read " +
+                                     std::to_string(value.integer) + ")"
+                               : " is not a number"));
+          const double number = whole ? value.integer : value.number;
           if (attr == "x")
-            e.x = value.integer;
+            e.x = number;
           else if (attr == "y")
-            e.y = value.integer;
-          else if (attr == "id")
-            e.id = value.integer;
+            e.y = number;
           else if (attr == "angle")
-            e.angle = value.integer;
+            e.angle = number;
+          else if (attr == "scale")
+            e.scale = number;
+          else if (attr == "speed")
+            e.speed = number;
           else if (attr == "width")
             e.width = value.integer;
           else if (attr == "height")
             e.height = value.integer;
-          break;
-        case levelfile::ValueType::Real:
-          if (!value.exact) problem(line, name, attr + "=\"" + v + "\" is not a number");
-          if (attr == "x")
-            e.x = value.number;
-          else if (attr == "y")
-            e.y = value.number;
-          else if (attr == "angle")
-            e.angle = value.number;
-          else if (attr == "scale")
-            e.scale = value.number;
-          else if (attr == "speed")
-            e.speed = value.number;
+          else if (attr == "id" && whole)
+            e.id = value.integer;
           else if (attr == "id")
-            e.delay = value.number;  // a force field's id is its start delay
+            e.delay = number;  // a force field's id is its start delay
           break;
+        }
         case levelfile::ValueType::Bool:
           if (!value.exact)
             problem(line, name,

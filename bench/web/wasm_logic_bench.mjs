@@ -75,8 +75,15 @@ function best(command, args) {
   }
   return fastest;
 }
+// V8 runs wasm first as baseline code (Liftoff) and optimises a function only
+// once it is hot, in the background: the first seconds of a session are the
+// baseline's, every frame after them the optimised code's. The steady frame
+// is the optimised one (`--no-liftoff` compiles it so from the start); the
+// first 600 frames are reported too.
 const n = best(nativeBench, [...part, '600']);
-const w = best(process.execPath, ['--no-experimental-fetch', wasmBench, ...part, '600']);
+const steady = best(process.execPath, ['--no-experimental-fetch', '--no-liftoff', wasmBench, ...part, '600']);
+const first = best(process.execPath, ['--no-experimental-fetch', wasmBench, ...part, '600']);
 console.log(`logic frame of part ${part[0]}/${part[1]}.${part[2]}, ${n.frames} frames of play after 120 warm-up frames, fastest of 3 runs`);
-console.log(`  native:          median ${n.median.toFixed(2)} us, mean ${n.mean.toFixed(2)} us`);
-console.log(`  wasm under Node: median ${w.median.toFixed(2)} us, mean ${w.mean.toFixed(2)} us   (${(w.median / n.median).toFixed(2)}x native at the median; goal <= 2x)`);
+console.log(`  native:                   median ${n.median.toFixed(2)} us, mean ${n.mean.toFixed(2)} us`);
+console.log(`  wasm under Node, steady:  median ${steady.median.toFixed(2)} us, mean ${steady.mean.toFixed(2)} us   (${(steady.median / n.median).toFixed(2)}x native at the median; goal <= 2x)`);
+console.log(`  wasm, first seconds:      median ${first.median.toFixed(2)} us, mean ${first.mean.toFixed(2)} us   (${(first.median / n.median).toFixed(2)}x: baseline code not yet optimised)`);

@@ -6,13 +6,12 @@
 // the same input does: the level completed in the same frame, the same
 // stars, the same game.db rows, and those rows in IndexedDB too.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { launch } from './support/chromium.mjs';
+import { describe, test } from 'node:test';
 import {
   afterADeath, asTouched, frameOfLine, framesOf, openGame, pageLog, pageStoreRows, playTouches, replayText,
   requireBuilds, runNative, siteDir, stepFrames,
 } from './support/game.mjs';
-import { startServer, until } from './support/pages.mjs';
+import { servedInBrowser, until } from './support/pages.mjs';
 
 const only = process.env.HALCYRA_WEB_REPLAYS ? process.env.HALCYRA_WEB_REPLAYS.split(',') : null;
 const table = [
@@ -26,16 +25,7 @@ const table = [
   { name: '1.10 after a death', level: '1.10', script: () => afterADeath('1.10', 511), parts: 1, loads: 2 },
 ].filter((r) => !only || only.includes(r.level));
 
-let server, browser;
-before(async () => {
-  requireBuilds();
-  server = await startServer(siteDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = servedInBrowser(siteDir, { prepare: requireBuilds });
 
 const COMPLETE = (level) => new RegExp(`^Level ${level.replace('.', '\\.')} complete: (\\d) of 3 atoms in (\\d+) s`);
 const loadsOf = (log) => log.filter((e) => /^currentLevel /.test(e.text)).length;
@@ -78,10 +68,10 @@ for (const replay of table) {
       const native = runNative(run);
       assert.equal(native.status, 0, native.log.join('\n'));
 
-      const context = await browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1, hasTouch: true });
+      const context = await site.browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1, hasTouch: true });
       try {
         const page = await openGame(context, {
-          url: server.url,
+          url: site.server.url,
           config: { size: '480x320', args: ['--start', replay.level, '--mode', 'medium', '--frames', String(frames), '--fixed-step'] },
         });
         const cdp = await context.newCDPSession(page);
@@ -117,10 +107,10 @@ for (const replay of table) {
       const completedNative = native.log.find((t) => COMPLETE(replay.level).test(t));
       assert.match(completedNative, / 3 of 3 atoms /, 'the shipped replay earns 3 stars natively');
 
-      const context = await browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
+      const context = await site.browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
       try {
         const page = await openGame(context, {
-          url: server.url,
+          url: site.server.url,
           config: {
             size: '480x320',
             files: { '/scripts/replay.txt': original },

@@ -6,20 +6,11 @@
 // called; anything else in the address is not read at all.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launch } from '../support/chromium.mjs';
 import { siteDir } from '../support/game.mjs';
-import { startServer, until } from '../support/pages.mjs';
+import { servedInBrowser, until } from '../support/pages.mjs';
 import { openWatched, storedRecords } from './support.mjs';
 
-let server, browser;
-before(async () => {
-  server = await startServer(siteDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = servedInBrowser(siteDir);
 
 const LEVEL = /--start .*: expected ZONE\.LEVEL with numbers from 1/;
 const MODE = /--mode .*: expected easy, medium or hard/;
@@ -60,13 +51,13 @@ describe('addresses the game refuses', () => {
   // in its own check and in every one after it.
   let context;
   before(async () => {
-    context = await browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
+    context = await site.browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
   });
   after(() => context.close());
   for (const [address, message] of refused) {
     test(address.length > 60 ? address.slice(0, 60) + '…' : address, async () => {
       {
-        const { page, watch } = await openWatched(context, server.url + address.slice(0), { config: { size: '480x320' } });
+        const { page, watch } = await openWatched(context, site.server.url + address.slice(0), { config: { size: '480x320' } });
         // Refused by the game's parser (status 2, before any frame) or by the
         // page before the game is called.
         await until(page, () => document.getElementById('loading').classList.contains('failed'), undefined, 60000);
@@ -77,7 +68,7 @@ describe('addresses the game refuses', () => {
         assert.match(shown, message);
         assert.equal(watch.count(/Database path/), 0, 'the store was not opened');
         await page.close();
-        assert.equal((await storedRecords(context, server.url))['/data/game.db'], undefined, 'no game.db was made');
+        assert.equal((await storedRecords(context, site.server.url))['/data/game.db'], undefined, 'no game.db was made');
       }
     });
   }
@@ -86,9 +77,9 @@ describe('addresses the game refuses', () => {
 describe('address parts the page does not read', () => {
   for (const address of ignored) {
     test(address, async () => {
-      const context = await browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
+      const context = await site.browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
       try {
-        const { page, watch } = await openWatched(context, server.url + address, { config: { size: '480x320' } });
+        const { page, watch } = await openWatched(context, site.server.url + address, { config: { size: '480x320' } });
         await until(page, () => (window.halcyraFrame || 0) > 30 || window.halcyraStopped, undefined, 60000);
         assert.equal(await page.evaluate(() => window.halcyraStopped), undefined, 'the game runs');
         assert.ok(watch.lines.some((l) => /Database path: \/data\/game\.db/.test(l.text)), 'the store is the page\'s own');
@@ -101,9 +92,9 @@ describe('address parts the page does not read', () => {
   }
 
   test('?start=1.1&mode=easy starts that level in that mode', async () => {
-    const context = await browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
+    const context = await site.browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
     try {
-      const { page, watch } = await openWatched(context, server.url + '?start=1.1&mode=easy', { config: { size: '480x320' } });
+      const { page, watch } = await openWatched(context, site.server.url + '?start=1.1&mode=easy', { config: { size: '480x320' } });
       await watch.when(() => watch.count(/currentLevel Adventures\/1\/1\.1/) > 0, 60000, 'level 1.1');
       await page.close();
     } finally {

@@ -10,21 +10,12 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { launch } from '../support/chromium.mjs';
+import { describe, test } from 'node:test';
 import { siteDir } from '../support/game.mjs';
-import { noticesOf, startServer } from '../support/pages.mjs';
+import { noticesOf, servedInBrowser } from '../support/pages.mjs';
 import { checkStoredDatabase, fixtureConfig, keptCompletions, openWatched, plantRecords, storedRecords } from './support.mjs';
 
-let server, browser;
-before(async () => {
-  server = await startServer(siteDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = servedInBrowser(siteDir);
 
 const FILE = 33188; // a regular file, rw-r--r--, as IDBFS records it
 const FOLDER = 16877;
@@ -44,14 +35,14 @@ function anotherSchema() {
 }
 
 async function playOn(records) {
-  const context = await browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
+  const context = await site.browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
   try {
-    await plantRecords(context, server.url, records);
-    const { page, watch } = await openWatched(context, server.url, { config: fixtureConfig(1) });
+    await plantRecords(context, site.server.url, records);
+    const { page, watch } = await openWatched(context, site.server.url, { config: fixtureConfig(1) });
     await watch.when(() => watch.count(/^\[watch\] stopped/) > 0, 90000, 'the end of the run');
     const notices = await noticesOf(page);
     await page.close(); // the page's last flush (pagehide) has run
-    return { watch, notices, stored: await storedRecords(context, server.url) };
+    return { watch, notices, stored: await storedRecords(context, site.server.url) };
   } finally {
     await context.close();
   }

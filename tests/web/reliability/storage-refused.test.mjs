@@ -3,23 +3,14 @@
 // IndexedDB is reported kept. A full quota that clears later is written to
 // again, with everything played meanwhile.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { launch } from '../support/chromium.mjs';
+import { describe, test } from 'node:test';
 import { siteDir } from '../support/game.mjs';
-import { noticesOf, startServer } from '../support/pages.mjs';
+import { noticesOf, servedInBrowser } from '../support/pages.mjs';
 import { checkStoredDatabase, fixtureConfig, keptCompletions, openWatched, storedRecords } from './support.mjs';
 
-let server, browser;
-before(async () => {
-  server = await startServer(siteDir);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = servedInBrowser(siteDir);
 
-const newContext = () => browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
+const newContext = () => site.browser.newContext({ viewport: { width: 480, height: 320 }, deviceScaleFactor: 1 });
 const stopped = (watch) => watch.when(() => watch.count(/^\[watch\] stopped/) > 0, 90000, 'the end of the run');
 
 function expectToldOnceAndNothingKept(watch, notices, passes) {
@@ -61,7 +52,7 @@ describe('storage refused', () => {
       const context = await newContext();
       try {
         await context.addInitScript(refuse);
-        const { page, watch } = await openWatched(context, server.url, { config: fixtureConfig(2) });
+        const { page, watch } = await openWatched(context, site.server.url, { config: fixtureConfig(2) });
         await stopped(watch);
         expectToldOnceAndNothingKept(watch, await noticesOf(page), 2);
       } finally {
@@ -79,8 +70,8 @@ describe('storage full', () => {
         const probe = await context.newPage();
         const cdp = await context.newCDPSession(probe);
         // The origin's quota, as a full disk or a browser's own limit sets it.
-        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(server.url).origin, quotaSize: 2048 });
-        const opened = await openWatched(context, server.url, { config: fixtureConfig(4) });
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.server.url).origin, quotaSize: 2048 });
+        const opened = await openWatched(context, site.server.url, { config: fixtureConfig(4) });
         opened.cdp = cdp;
         return opened;
       })().then(async (opened) => {
@@ -91,7 +82,7 @@ describe('storage full', () => {
         assert.equal(opened.watch.count(/^\[watch\] flush \d+ kept$/), 0);
         assert.match(opened.watch.lines.map((l) => l.text).find((t) => /^Storage: progress will not be kept/.test(t)), /Quota/i);
         // Room again: the next save takes everything played.
-        await opened.cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(server.url).origin });
+        await opened.cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.server.url).origin });
         return opened;
       });
       await stopped(watch);
@@ -99,7 +90,7 @@ describe('storage full', () => {
       assert.equal(watch.committedCompletions(), 4, 'the saves after the quota cleared were kept');
       assert.equal((await noticesOf(page)).length, 1, 'still one notice');
       await page.close();
-      const checked = checkStoredDatabase(await storedRecords(context, server.url));
+      const checked = checkStoredDatabase(await storedRecords(context, site.server.url));
       assert.equal(checked.integrity, 'ok');
       assert.equal(keptCompletions(checked), 4);
     } finally {

@@ -1,5 +1,7 @@
 // Small helpers shared by the browser tests.
+import { after, before } from 'node:test';
 import { serve } from '../../../tools/web/serve.mjs';
+import { launch } from './chromium.mjs';
 
 export async function startServer(site) {
   const started = await serve(site, { port: 0 });
@@ -15,6 +17,23 @@ export async function startServer(site) {
       for (const socket of sockets) socket.destroy();
     });
   return started;
+}
+
+// One server for `site` and one browser for the whole test file, both closed
+// after it; `prepare` runs before they start (a missing build fails there).
+// Read `server` and `browser` of the result inside the tests.
+export function servedInBrowser(site, { prepare } = {}) {
+  const held = { server: null, browser: null };
+  before(async () => {
+    prepare?.();
+    held.server = await startServer(site);
+    held.browser = await launch();
+  });
+  after(async () => {
+    await held.browser?.close();
+    await held.server?.stop();
+  });
+  return held;
 }
 
 export function until(page, predicate, arg, timeout = 30000) {

@@ -25,10 +25,11 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
-#include "engine/TouchDispatcher.h"
 #include "engine/TransitionFade.h"
 #include "level/LevelScene.h"
 #include "platform/DataDirectory.h"
+
+#include "DrawnPath.h"
 
 namespace gamebench {
 
@@ -85,7 +86,7 @@ class Game {
     // Each part plays the same whatever ran before it in the process: the
     // paths drawn and the game's own random draws start afresh from the part.
     const uint32_t seed = static_cast<uint32_t>(part.zone * 10000 + part.level * 100 + part.part);
-    random_.seed(seed);
+    path_.seed(seed);
     engine::Random::shared().seed(seed);
     GameData.CurrentWorld = part.zone;
     GameData.CurrentLevel = part.level;
@@ -118,24 +119,10 @@ class Game {
   }
 
   // Called once a frame: a drawn path across the window every two seconds.
-  void drawPaths(int frame) {
-    engine::TouchDispatcher& touches = engine::Director::shared().touchDispatcher();
-    const int phase = frame % 120;
-    if (phase == 0) {
-      std::uniform_real_distribution<float> x(10, width_ - 10.0f), y(10, height_ - 10.0f);
-      from_ = engine::Vec2(x(random_), y(random_));
-      to_ = engine::Vec2(x(random_), y(random_));
-      touches.touchesBegan({{0, from_}});
-    } else if (phase <= 16 && phase % 2 == 0) {
-      const float t = phase / 16.0f;
-      touches.touchesMoved({{0, engine::Vec2(from_.x + (to_.x - from_.x) * t, from_.y + (to_.y - from_.y) * t)}});
-    } else if (phase == 18) {
-      touches.touchesEnded({{0, to_}});
-    }
-  }
+  void drawPaths(int frame) { path_.input(frame % 120); }
 
  private:
-  Game(int width, int height) : width_(width), height_(height), random_(20261223) {
+  Game(int width, int height) : width_(width), height_(height), path_(width, height) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);  // the window benchmark may name a real one
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     char pattern[] = "/tmp/halcyra-game-bench-XXXXXX";
@@ -153,10 +140,9 @@ class Game {
   }
 
   int width_, height_;
-  std::mt19937 random_;
+  DrawnPath path_;
   std::string data_;
   std::unique_ptr<engine::OffscreenTarget> target_;
-  engine::Vec2 from_, to_;
 };
 
 }  // namespace gamebench

@@ -109,7 +109,7 @@ target_link_options(halcyra_web PRIVATE
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','NODEFS','ccall','cwrap','UTF8ToString','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_halcyra_back','_halcyra_set_background','_halcyra_dialog_answer','_halcyra_picture_set']")
+  "-sEXPORTED_FUNCTIONS=['_main','_halcyra_back','_halcyra_music_arrived','_halcyra_set_background','_halcyra_dialog_answer','_halcyra_picture_set']")
 halcyra_warnings(halcyra_web)
 # Linked by flags, not by target: relink when a library of the prefix changes.
 file(GLOB HALCYRA_WEB_DEP_LIBRARIES ${HALCYRA_WEB_DEPS}/lib/*.a)

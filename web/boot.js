@@ -257,6 +257,8 @@
             .then(installPack)
             .then(() => {
               Module.halcyraMusicLoaded = true;
+              // A level opened before the pack came asked for a track that was not there yet.
+              Module._halcyra_music_arrived();
             })
             .catch((error) => console.warn("halcyra: no music:", error.message));
         })

@@ -19,6 +19,32 @@ const FROM = 60; // the level's fade is over
 const FRAMES = 600;
 const script = readFileSync(join(root, 'content/replays', `${level}.txt`), 'utf8');
 
+// What this browser and machine give without the game: a WebGL canvas of
+// the same size, cleared to a new colour every animation frame, over as many
+// frames. Intervals above the goal here are the browser's and the machine's.
+async function floorIntervals(context) {
+  const page = await context.newPage();
+  await page.setContent('<canvas width="960" height="640" style="display:block"></canvas>');
+  const intervals = await page.evaluate(
+    (frames) =>
+      new Promise((resolve) => {
+        const gl = document.querySelector('canvas').getContext('webgl');
+        const times = [];
+        const frame = (t) => {
+          gl.clearColor((times.length % 60) / 60, 0.2, 0.4, 1);
+          gl.clear(gl.COLOR_BUFFER_BIT);
+          times.push(t);
+          if (times.length <= frames + 60) requestAnimationFrame(frame);
+          else resolve(times.slice(61).map((at, i) => at - times[60 + i]));
+        };
+        requestAnimationFrame(frame);
+      }),
+    FRAMES,
+  );
+  await page.close();
+  return intervals;
+}
+
 const server = await startServer(site);
 const browser = await launch();
 try {
@@ -81,6 +107,7 @@ try {
   console.log(`part ${level.replace('.', '/')}.1 at 960x640, frames ${FROM + 1}..${FROM + FRAMES}, headless chromium (SwiftShader WebGL)`);
   console.log(`  interval between frames: ${stats(intervals)}   (goal p99 <= 16.7 ms)`);
   console.log(`  time inside a turn:      ${stats(turns)}`);
+  console.log(`  floor, a WebGL canvas of the same size cleared every frame: ${stats(await floorIntervals(context))}`);
 } finally {
   await browser.close();
   await server.stop();

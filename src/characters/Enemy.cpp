@@ -15,6 +15,7 @@
 #include "objects/ObjectBody.h"
 #include "objects/ObjectSound.h"
 #include "objects/Orb.h"
+#include "physics/CircleBody.h"
 #include "physics/CollisionCategories.h"
 #include "physics/RayCastClosestCallback.h"
 
@@ -86,32 +87,6 @@ bool hasLength(const b2Vec2& from, const b2Vec2& to) {
 
 uint32_t randomBelow(uint32_t n) { return engine::Random::shared().next() % n; }
 
-// A dynamic circle body for a character or a shot.
-b2Body* makeCircleBody(b2World* world, SpriteEX* owner, const b2Vec2& position, float radius, float density,
-                       float friction, float restitution, uint16_t category, uint16_t mask, bool allowSleep,
-                       bool fixedRotation) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position = position;
-  def.angle = 0.0f;
-  def.allowSleep = allowSleep;
-  def.fixedRotation = fixedRotation;
-  def.bullet = true;
-  def.userData.pointer = owner->bodyUserData();
-  b2Body* body = world->CreateBody(&def);
-
-  b2CircleShape circle;
-  circle.m_radius = radius;
-  b2FixtureDef fixture;
-  fixture.shape = &circle;
-  fixture.density = density;
-  fixture.friction = friction;
-  fixture.restitution = restitution;
-  fixture.filter.categoryBits = category;
-  fixture.filter.maskBits = mask;
-  body->CreateFixture(&fixture);
-  return body;
-}
 }  // namespace
 
 // ---- building ---------------------------------------------------------------
@@ -131,9 +106,15 @@ void Enemy::add(const std::string&, float, bool flipX, float x, float y, bool co
   const float width = getContentSize().width;
   LevelScene* level = LevelScene::of(this);
   if (level && level->world) {
-    body = makeCircleBody(level->world, this, b2Vec2(x / kDesignPerMetre, y / kDesignPerMetre),
-                          width / GameData.PtmRatio * 1.2f, 0.1f, 0.0f, 0.0f, kCategoryEnemy, kMaskEnemy,
-                          false, false);
+    CircleBodyDef circle;
+    circle.position = b2Vec2(x / kDesignPerMetre, y / kDesignPerMetre);
+    circle.radius = width / GameData.PtmRatio * 1.2f;
+    circle.density = 0.1f;
+    circle.category = kCategoryEnemy;
+    circle.mask = kMaskEnemy;
+    circle.allowSleep = false;
+    circle.bullet = true;
+    body = makeCircleBody(level->world, this, circle);
     setPosition(toPoints(body->GetPosition()));
   }
 
@@ -625,9 +606,16 @@ Projectile* Enemy::makeShot(const std::string& imageFileName, int discKind) {
   }
 
   const b2Vec2 e = GetPosition();
-  shot->body = makeCircleBody(body->GetWorld(), shot, e,
-                              shot->getContentSize().height / GameData.PtmRatio * 0.45f, 2.0f, 0.7f, 0.1f,
-                              kCategoryProjectile, kMaskProjectile, true, false);
+  CircleBodyDef circle;
+  circle.position = e;
+  circle.radius = shot->getContentSize().height / GameData.PtmRatio * 0.45f;
+  circle.density = 2.0f;
+  circle.friction = 0.7f;
+  circle.restitution = 0.1f;
+  circle.category = kCategoryProjectile;
+  circle.mask = kMaskProjectile;
+  circle.bullet = true;
+  shot->body = makeCircleBody(body->GetWorld(), shot, circle);
   shot->setPosition(toPoints(e));
   return shot;
 }

@@ -4,6 +4,7 @@
 #include "engine/Actions.h"
 #include "engine/Repeat.h"
 #include "engine/Sequence.h"
+#include "physics/CircleBody.h"
 #include "physics/CollisionCategories.h"
 
 PathEndMarker* PathEndMarker::create() { return engine::createInitialised<PathEndMarker>(); }
@@ -18,23 +19,13 @@ bool PathEndMarker::init() {
 }
 
 void PathEndMarker::add(b2World* world, const b2Vec2& position) {
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position = position;
-  def.angle = 0.0f;
-  def.userData.pointer = bodyUserData();
-  body = world->CreateBody(&def);
-
-  b2CircleShape circle;
+  CircleBodyDef circle;
+  circle.position = position;
   // The whole width, as the marker has always been sized: it keeps the
   // marker from squeezing through gaps the orb could not follow through.
-  circle.m_radius = boundingBox().size.width / GameData.PtmRatio;
-  b2FixtureDef fixture;
-  fixture.shape = &circle;
-  fixture.density = 10.0f;
-  fixture.friction = 0.0f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = kCategoryPathMarker;
-  fixture.filter.maskBits = kMaskPathMarker;
-  body->CreateFixture(&fixture);
+  circle.radius = boundingBox().size.width / GameData.PtmRatio;
+  circle.density = 10.0f;
+  circle.category = kCategoryPathMarker;
+  circle.mask = kMaskPathMarker;
+  body = makeCircleBody(world, this, circle);
 }

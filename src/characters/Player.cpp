@@ -19,6 +19,7 @@
 #include "objects/ObjectSound.h"
 #include "objects/Orb.h"
 #include "objects/Portal.h"
+#include "physics/CircleBody.h"
 #include "physics/CollisionCategories.h"
 
 namespace {
@@ -56,25 +57,16 @@ void Player::add(float x, float y) {
   setFlipX(true);
   setTag(kTagPlayer);
 
-  b2BodyDef def;
-  def.type = b2_dynamicBody;
-  def.position.Set(x / 32.0f, y / 32.0f);
-  def.allowSleep = false;
-  def.fixedRotation = true;
-  def.bullet = true;
-  def.userData.pointer = bodyUserData();
-  body = level->world->CreateBody(&def);
-
-  b2CircleShape circle;
-  circle.m_radius = getContentSize().width / GameData.PtmRatio * 1.2f;
-  b2FixtureDef fixture;
-  fixture.shape = &circle;
-  fixture.density = 3.0f;
-  fixture.friction = 0.0f;
-  fixture.restitution = 0.0f;
-  fixture.filter.categoryBits = kCategoryPlayer;
-  fixture.filter.maskBits = kMaskPlayer;
-  body->CreateFixture(&fixture);
+  CircleBodyDef circle;
+  circle.position.Set(x / 32.0f, y / 32.0f);
+  circle.radius = getContentSize().width / GameData.PtmRatio * 1.2f;
+  circle.density = 3.0f;
+  circle.category = kCategoryPlayer;
+  circle.mask = kMaskPlayer;
+  circle.allowSleep = false;
+  circle.fixedRotation = true;
+  circle.bullet = true;
+  body = makeCircleBody(level->world, this, circle);
   filterMask = kMaskPlayer;
 
   addPathEndPoint();

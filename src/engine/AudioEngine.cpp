@@ -159,6 +159,7 @@ void AudioEngine::shutdown() {
   device_.reset();
   musicState_ = MusicState::Stopped;
   musicPath_.clear();
+  missingMusic_ = {};
   musicVolume_ = 1.0f;
   effectLog_.clear();
   started_ = false;
@@ -207,6 +208,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
   if (!stream->file.open(fullPath)) {
     logAt(LogLevel::Warning, "audio: cannot play music '%s': %s", fullPath.c_str(),
           stream->file.error().c_str());
+    missingMusic_ = {path, loop, false};
     return;
   }
   stream->loop = loop;
@@ -247,15 +249,28 @@ void AudioEngine::stopBackgroundMusic() {
   music_.reset();
   musicState_ = MusicState::Stopped;
   musicPath_.clear();
+  missingMusic_ = {};
+}
+
+bool AudioEngine::retryMissingMusic() {
+  if (missingMusic_.path.empty()) return false;
+  const MissingMusic wanted = missingMusic_;
+  playBackgroundMusic(wanted.path, wanted.loop);
+  if (musicState_ != MusicState::Playing) return false;
+  logAt(LogLevel::Info, "audio: music '%s' arrived and plays", wanted.path.c_str());
+  if (wanted.paused) pauseBackgroundMusic();
+  return true;
 }
 
 void AudioEngine::pauseBackgroundMusic() {
+  if (!missingMusic_.path.empty()) missingMusic_.paused = true;
   if (musicState_ != MusicState::Playing) return;
   if (device_) alSourcePause(device_->musicSource);
   musicState_ = MusicState::Paused;
 }
 
 void AudioEngine::resumeBackgroundMusic() {
+  missingMusic_.paused = false;
   if (musicState_ != MusicState::Paused) return;
   if (device_) alSourcePlay(device_->musicSource);
   musicState_ = MusicState::Playing;

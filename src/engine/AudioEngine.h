@@ -53,6 +53,12 @@ class AudioEngine {
   bool isBackgroundMusicPaused() const { return musicState_ == MusicState::Paused; }
   // The track playing or paused; empty when stopped.
   std::string currentMusicPath() const { return musicPath_; }
+  // A track asked for whose file could not be opened is remembered until
+  // another is asked for or the music is stopped: where files arrive after
+  // start-up (the browser fetches the music once the first screen is up), the
+  // host calls this when they have come, and the track starts then, paused
+  // if the game paused the music meanwhile. True when a track was started.
+  bool retryMissingMusic();
 
   // ---- effects
   void preloadEffect(const std::string& path);
@@ -91,6 +97,11 @@ class AudioEngine {
   std::unique_ptr<MusicStream> music_;
   MusicState musicState_ = MusicState::Stopped;
   std::string musicPath_;
+  struct MissingMusic {
+    std::string path;  // empty: none
+    bool loop = true;
+    bool paused = false;
+  } missingMusic_;
   float musicVolume_ = 1.0f;
   std::map<std::string, std::unique_ptr<EffectSound>> effects_;
   std::vector<EffectPlay> effectLog_;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/PosixRead.h"
 
 namespace engine {
 namespace {
@@ -83,53 +84,29 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out) const {
 bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string& error,
                          size_t maxBytes) const {
   out.clear();
-  // Non-blocking, so that opening a FIFO or a device returns at once and the
-  // type check below refuses it; a regular file reads the same either way.
-  int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  struct stat info;
-  if (::fstat(fd, &info) != 0) {
-    error = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file";
-    ::close(fd);
-    return false;
-  }
-  auto tooLarge = [&](unsigned long long size) {
+  size_t size = 0;
+  const int fd = openRegularFile(fullPath, size, error);
+  if (fd < 0) return false;
+  auto tooLarge = [&](unsigned long long bytes) {
     error =
-        "too large to read (" + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) + ")";
-    ::close(fd);
+        "too large to read (" + std::to_string(bytes) + " bytes; at most " + std::to_string(maxBytes) + ")";
     return false;
   };
-  if (static_cast<unsigned long long>(info.st_size) > maxBytes)
-    return tooLarge(static_cast<unsigned long long>(info.st_size));
-  std::string data;
-  data.resize(static_cast<size_t>(info.st_size));
-  size_t filled = 0;
-  // st_size is only a hint: keep reading until the end in case the file grew.
-  for (;;) {
-    if (filled == data.size()) {
-      if (filled >= maxBytes + 1) return tooLarge(filled);
-      data.resize(std::min(data.size() + 4096, maxBytes + 1));
-    }
-    ssize_t n = ::read(fd, &data[filled], data.size() - filled);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    filled += static_cast<size_t>(n);
+  if (size > maxBytes) {
+    ::close(fd);
+    return tooLarge(size);
   }
+  std::string data;
+  // The size is only a hint: reading goes on to the end in case the file grew.
+  data.reserve(size);
+  int failure = 0;
+  const ReadEnd end = readToEnd(fd, maxBytes, data, failure);
   ::close(fd);
-  data.resize(filled);
+  if (end == ReadEnd::TooLong) return tooLarge(data.size());
+  if (end == ReadEnd::Failed) {
+    error = std::strerror(failure);
+    return false;
+  }
   out.swap(data);
   return true;
 }

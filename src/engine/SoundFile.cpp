@@ -1,14 +1,10 @@
 #include "engine/SoundFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include <sndfile.h>
+
+#include "engine/PosixRead.h"
 
 namespace engine {
 
@@ -18,22 +14,9 @@ bool SoundFile::open(const std::string& fullPath) {
   close();
   // Opened here rather than by libsndfile, so that a FIFO or a device among
   // the resources is refused at once instead of blocking the open.
-  const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    error_ = std::strerror(errno);
-    return false;
-  }
-  struct stat status;
-  if (::fstat(fd, &status) != 0) {
-    error_ = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    error_ = S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file";
-    ::close(fd);
-    return false;
-  }
+  size_t size = 0;
+  const int fd = openRegularFile(fullPath, size, error_);
+  if (fd < 0) return false;
   SF_INFO info{};
   file_ = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);  // closes fd on failure too
   if (!file_) {

@@ -125,6 +125,7 @@ void TouchDispatcher::reset() {
   touches_.clear();
   dispatchEvents_ = true;
   cancelPending_ = false;
+  forgetPending_ = false;
 }
 
 Touch* TouchDispatcher::touchById(int id) const {
@@ -137,9 +138,16 @@ Touch* TouchDispatcher::touchById(int id) const {
 void TouchDispatcher::setDispatchEvents(bool dispatch) {
   dispatchEvents_ = dispatch;
   if (dispatch) {
-    cancelPending_ = false;
+    cancelPending_ = forgetPending_;
     return;
   }
+  requestCancel(false);
+}
+
+void TouchDispatcher::cancelAllTouches() { requestCancel(true); }
+
+void TouchDispatcher::requestCancel(bool forget) {
+  forgetPending_ = forgetPending_ || forget;
   // Inside a handler the current event finishes first; its touches are then
   // ended, and whatever is still down is cancelled.
   if (dispatching_ > 0)
@@ -148,15 +156,10 @@ void TouchDispatcher::setDispatchEvents(bool dispatch) {
     cancelTracked();
 }
 
-void TouchDispatcher::cancelAllTouches() {
-  if (dispatching_ > 0)
-    cancelPending_ = true;
-  else
-    cancelTracked();
-}
-
 void TouchDispatcher::cancelTracked() {
+  const bool forget = forgetPending_;
   cancelPending_ = false;
+  forgetPending_ = false;
   if (touches_.empty()) return;
   TouchSet all;
   all.reserve(touches_.size());
@@ -168,7 +171,9 @@ void TouchDispatcher::cancelTracked() {
     DispatchScope scope(dispatching_);
     deliver(all, Phase::Cancelled);
   }
-  finishTouches(all);
+  // The handlers heard their cancel and track them no more; only the host's
+  // end or its own cancel makes a touch that is still down go.
+  if (forget) finishTouches(all);
 }
 
 // ---- events from the host ----
@@ -179,31 +184,15 @@ void TouchDispatcher::touchesEnded(const ViewPoints& points) { update(points, Ph
 void TouchDispatcher::touchesCancelled(const ViewPoints& points) { update(points, Phase::Cancelled); }
 
 void TouchDispatcher::begin(const ViewPoints& points) {
-  if (!dispatchEvents_) return;
-
-  // A begin for an id that is still down means its end was lost: cancel the old one.
-  TouchSet stale;
-  for (const auto& p : points)
-    if (Touch* old = touchById(p.first)) {
-      if (std::find(stale.begin(), stale.end(), old) == stale.end()) stale.push_back(old);
-    }
-  if (!stale.empty()) {
-    RetainedTouches hold(stale);
-    {
-      DispatchScope scope(dispatching_);
-      deliver(stale, Phase::Cancelled);
-    }
-    finishTouches(stale);
-  }
-
   TouchSet fresh;
   for (const auto& p : points) {
-    if (touches_.count(p.first)) continue;  // the same id twice in one event
+    if (touches_.count(p.first)) continue;  // down already, or the same id twice in one event
     Touch* touch = new Touch(p.first, p.second);
     touches_[p.first] = touch;
     fresh.push_back(touch);
   }
-  if (fresh.empty()) return;
+  // With dispatching off the touch is down, but no handler ever hears of it.
+  if (fresh.empty() || !dispatchEvents_) return;
 
   RetainedTouches hold(fresh);
   {

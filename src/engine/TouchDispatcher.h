@@ -1,5 +1,7 @@
 #pragma once
-// Hands the host's touch events to the registered handlers.
+// Hands the host's touch events to the registered handlers, and is the one
+// record of which touches are down: the host asks it before it passes an
+// event on (`isTouchDown`), and keeps no list of its own.
 //
 // Targeted handlers are offered each new touch one at a time, in priority order
 // (lower number first, equal priorities in registration order); one that
@@ -17,10 +19,16 @@
 // A reference-counted handler (a layer) is retained while it is being called,
 // so it may remove itself from the scene, or end the scene, from its handler.
 //
+// A touch is down from its begin to its end or cancel, whoever hears it. A
+// begin for an id that is down is ignored, as is a move or an end of one that
+// is not: no host sends them (its input follows the rules of the input
+// scripts), so the first of its events stands.
+//
 // While dispatching is switched off (a scene transition), new touches are
-// dropped and never tracked. Switching it off cancels every touch in progress:
-// their handlers get a cancel, so a pressed button lets go instead of firing
-// during the transition, and later events of those touches are ignored.
+// down but offered to no handler, ever. Switching it off cancels every touch
+// in progress for its handlers: they get a cancel, so a pressed button lets go
+// instead of firing during the transition; the touch stays down, heard by no
+// handler, until it ends.
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -55,7 +63,8 @@ class TouchDispatcher {
   void touchesMoved(const ViewPoints& idsAndViewPoints);
   void touchesEnded(const ViewPoints& idsAndViewPoints);
   void touchesCancelled(const ViewPoints& idsAndViewPoints);
-  // Cancels every touch in progress (the app lost focus, dispatching went off).
+  // Cancels every touch that is down: its handlers get a cancel and it is
+  // down no more (the app lost the screen, so those fingers never end).
   void cancelAllTouches();
 
   bool isDispatchEvents() const { return dispatchEvents_; }
@@ -63,6 +72,7 @@ class TouchDispatcher {
 
   // Touches down right now, by id; null when the id is not down.
   Touch* touchById(int id) const;
+  bool isTouchDown(int id) const { return touches_.count(id) != 0; }
   size_t activeTouchCount() const { return touches_.size(); }
 
   // Forgets every handler and touch and switches dispatching on (tests, shutdown).
@@ -95,6 +105,9 @@ class TouchDispatcher {
   // Sends a move, end or cancel of these touches to the handlers that track them.
   void deliver(const TouchSet& touches, Phase phase);
   void finishTouches(const TouchSet& touches);
+  // Cancels every touch down for its handlers now, or once the handler on the
+  // stack returns; `forget`: they are down no more.
+  void requestCancel(bool forget);
   void cancelTracked();
 
   HandlerList targeted_;
@@ -103,6 +116,7 @@ class TouchDispatcher {
   bool dispatchEvents_ = true;
   int dispatching_ = 0;
   bool cancelPending_ = false;
+  bool forgetPending_ = false;  // the pending cancel ends the touches too
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/PosixRead.h"
 
 namespace platform {
 
@@ -64,37 +65,37 @@ bool readBoundedFile(const std::string& path, size_t limit, std::string& out, st
     struct pollfd ready = {fd, POLLIN, 0};
     hungUp = ::poll(&ready, 1, kPipeWriterWaitMilliseconds) == 1 && (ready.revents & POLLHUP) != 0;
   }
-  bool first = true;
-  std::string data;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    const int readError = errno;
-    const bool wasFirst = first;
-    if (first) {
-      first = false;
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    }
-    if (n < 0) {
-      if (readError == EINTR || (wasFirst && readError == EAGAIN)) continue;
-      error = std::strerror(readError);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0 && wasFirst && isPipe && !hungUp) {
-      ::close(fd);
-      error = "is a pipe that nothing writes to";
-      return false;
-    }
-    if (n == 0) break;
-    if (data.size() + static_cast<size_t>(n) > limit) {
-      ::close(fd);
-      error = "longer than " + std::to_string(limit >> 20) + " MiB, the most an input script may hold";
-      return false;
-    }
-    data.append(buffer, static_cast<size_t>(n));
+  // The first read does not wait, so that a pipe nothing writes to answers
+  // it with its end at once; the reads after it wait for the writer's data.
+  std::string data(65536, '\0');
+  ssize_t first;
+  do first = ::read(fd, &data[0], data.size());
+  while (first < 0 && errno == EINTR);
+  const int firstError = errno;
+  data.resize(first > 0 ? static_cast<size_t>(first) : 0);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (first < 0 && firstError != EAGAIN) {
+    ::close(fd);
+    error = std::strerror(firstError);
+    return false;
   }
+  if (first == 0 && isPipe && !hungUp) {
+    ::close(fd);
+    error = "is a pipe that nothing writes to";
+    return false;
+  }
+  int failure = 0;
+  const engine::ReadEnd end =
+      first == 0 ? engine::ReadEnd::Complete : engine::readToEnd(fd, limit, data, failure);
   ::close(fd);
+  if (end == engine::ReadEnd::TooLong) {
+    error = "longer than " + std::to_string(limit >> 20) + " MiB, the most an input script may hold";
+    return false;
+  }
+  if (end == engine::ReadEnd::Failed) {
+    error = std::strerror(failure);
+    return false;
+  }
   out.swap(data);
   return true;
 }

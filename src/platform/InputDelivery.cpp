@@ -12,20 +12,21 @@ namespace platform {
 bool InputDelivery::deliver(const InputEvent& event) {
   using Kind = InputEvent::Kind;
   engine::Director& director = engine::Director::shared();
+  engine::TouchDispatcher& touches = director.touchDispatcher();
   const engine::TouchDispatcher::ViewPoints points{{event.id, engine::Vec2(event.x, event.y)}};
 
   switch (event.kind) {
     case Kind::Down:
-      if (!touchesDown_.insert(event.id).second) return false;
-      director.touchDispatcher().touchesBegan(points);
+      if (touches.isTouchDown(event.id)) return false;
+      touches.touchesBegan(points);
       return true;
     case Kind::Move:
-      if (!touchesDown_.count(event.id)) return false;
-      director.touchDispatcher().touchesMoved(points);
+      if (!touches.isTouchDown(event.id)) return false;
+      touches.touchesMoved(points);
       return true;
     case Kind::Up:
-      if (!touchesDown_.erase(event.id)) return false;
-      director.touchDispatcher().touchesEnded(points);
+      if (!touches.isTouchDown(event.id)) return false;
+      touches.touchesEnded(points);
       return true;
     case Kind::Back:
       director.keypadDispatcher().dispatchBack();
@@ -34,10 +35,7 @@ bool InputDelivery::deliver(const InputEvent& event) {
       if (background_) return false;
       background_ = true;
       // Fingers that were down when the app lost the screen never end normally.
-      if (!touchesDown_.empty()) {
-        director.touchDispatcher().cancelAllTouches();
-        touchesDown_.clear();
-      }
+      touches.cancelAllTouches();
       app_.applicationDidEnterBackground();
       return true;
     case Kind::Foreground:

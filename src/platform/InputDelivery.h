@@ -1,11 +1,11 @@
 #pragma once
 // Hands input events, live or scripted, to the engine and the application:
-// touches to the director's touch dispatcher, the back key to its key pad
+// touches to the director's touch dispatcher (which alone knows which touches
+// are down: a window's and a script's touches meet there), the back key to its key pad
 // dispatcher, background and foreground to the app's handlers (on real
 // transitions only, once each), and a scripted answer to the open
 // confirmation dialog.
 #include <memory>
-#include <set>
 
 #include "platform/InputScript.h"
 
@@ -33,7 +33,6 @@ class InputDelivery {
  private:
   engine::Application& app_;
   std::shared_ptr<engine::HeadlessDialogBackend> dialogs_;
-  std::set<int> touchesDown_;
   bool background_ = false;
 };
 

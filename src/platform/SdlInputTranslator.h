@@ -36,7 +36,10 @@ class SdlInputTranslator {
   int touchIdForNewFinger() const;
 
   int width_, height_;
-  bool mouseDown_ = false;
+  // Which pointer of the window is which touch id: SDL names fingers its own
+  // way, and a poll is translated before any of it is delivered, so this
+  // cannot be read from the touch dispatcher, which alone says what is down.
+  bool mouseDown_ = false;               // the mouse holds touch 0
   std::map<SDL_FingerID, int> fingers_;  // SDL's finger → our touch id
   bool focused_ = true;
   bool minimized_ = false;

@@ -12,6 +12,7 @@
 #include "screens/ExternalLinks.h"
 #include "screens/MenuMusic.h"
 #include "screens/ScreenButtons.h"
+#include "screens/ScreenTitle.h"
 #include "screens/ScreenTransition.h"
 #include "screens/SlidingMenuGrid.h"
 #include "screens/StarField.h"
@@ -85,16 +86,7 @@ void CreditsScene::addStars() { ::addStars(this, 1); }
 void CreditsScene::addTitleAndBack() {
   const engine::Size win = window();
   const float s = GameData.Scale;
-  const std::string font = GameData.GetFontPath(eFontLarge);
-  if (engine::LabelBMFont* shadow = engine::LabelBMFont::create("Credits", font)) {
-    shadow->setColor(kScreenCyan);
-    shadow->setPosition(win.width / 2 + 2 * s, win.height - 30 * s);
-    addChild(shadow, 1);
-  }
-  if (engine::LabelBMFont* title = engine::LabelBMFont::create("Credits", font)) {
-    title->setPosition(win.width / 2, win.height - 28 * s);
-    addChild(title, 1);
-  }
+  addScreenTitle(this, "Credits", ScreenTitlePlace::kTop);
   if (engine::MenuItem* back = imageButton("backArrow.png", [this](engine::MenuItem* b) { onBack(b); })) {
     engine::Menu* menu = engine::Menu::create({back});
     menu->setPosition(30 * s, win.height - 28 * s);

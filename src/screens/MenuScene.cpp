@@ -18,6 +18,7 @@
 #include "screens/MenuMusic.h"
 #include "screens/PageDots.h"
 #include "screens/ScreenButtons.h"
+#include "screens/ScreenTitle.h"
 #include "screens/ScreenTransition.h"
 #include "screens/SettingsScene.h"
 #include "screens/SlidingMenuGrid.h"
@@ -67,17 +68,7 @@ void MenuScene::loadLevels() {
   const float s = GameData.Scale;
   const int zone = GameData.CurrentWorld;
 
-  const std::string title = CGameData::string_format("Zone %d", zone);
-  const std::string largeFont = GameData.GetFontPath(eFontLarge);
-  if (engine::LabelBMFont* shadow = engine::LabelBMFont::create(title, largeFont)) {
-    shadow->setColor(kScreenCyan);
-    shadow->setPosition(win.width / 2 + 2 * s, win.height / 2 + 128 * s);
-    addChild(shadow, 1);
-  }
-  if (engine::LabelBMFont* label = engine::LabelBMFont::create(title, largeFont)) {
-    label->setPosition(win.width / 2, win.height / 2 + 130 * s);
-    addChild(label, 1);
-  }
+  addScreenTitle(this, CGameData::string_format("Zone %d", zone), ScreenTitlePlace::kAboveGrid);
 
   int levels = 0;
   {

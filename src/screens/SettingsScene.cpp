@@ -16,6 +16,7 @@
 #include "level/ValueSlider.h"
 #include "screens/MenuMusic.h"
 #include "screens/ScreenButtons.h"
+#include "screens/ScreenTitle.h"
 #include "screens/ScreenTransition.h"
 #include "screens/StarField.h"
 #include "screens/WorldMenuScene.h"
@@ -61,16 +62,7 @@ bool SettingsScene::init() {
   addStars(this);
   playMenuMusic(kMenuTrack);
 
-  const std::string font = GameData.GetFontPath(eFontLarge);
-  if (engine::LabelBMFont* shadow = engine::LabelBMFont::create("Settings", font)) {
-    shadow->setColor(kScreenCyan);
-    shadow->setPosition(win.width / 2 + 2 * s, win.height - 30 * s);
-    addChild(shadow, 1);
-  }
-  if (engine::LabelBMFont* title = engine::LabelBMFont::create("Settings", font)) {
-    title->setPosition(win.width / 2, win.height - 28 * s);
-    addChild(title, 1);
-  }
+  addScreenTitle(this, "Settings", ScreenTitlePlace::kTop);
   addGalaxyBackdrop(this);
   if (engine::Sprite* panel = tintedSprite("rewardSign.png")) {
     panel->setPosition(win.width / 2, win.height / 2 + 2 * s);

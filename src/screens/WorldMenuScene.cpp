@@ -19,6 +19,7 @@
 #include "screens/MenuScene.h"
 #include "screens/PageDots.h"
 #include "screens/ScreenButtons.h"
+#include "screens/ScreenTitle.h"
 #include "screens/ScreenTransition.h"
 #include "screens/SettingsScene.h"
 #include "screens/SlidingMenuGrid.h"
@@ -123,20 +124,7 @@ void WorldMenuScene::addPages() {
   addChild(grid);
 }
 
-void WorldMenuScene::addTitle() {
-  const engine::Size win = window();
-  const float s = GameData.Scale;
-  const std::string font = GameData.GetFontPath(eFontLarge);
-  if (engine::LabelBMFont* shadow = engine::LabelBMFont::create("Halcyra", font)) {
-    shadow->setColor(kScreenCyan);
-    shadow->setPosition(win.width / 2 + 2 * s, win.height / 2 + 128 * s);
-    addChild(shadow, 1);
-  }
-  if (engine::LabelBMFont* title = engine::LabelBMFont::create("Halcyra", font)) {
-    title->setPosition(win.width / 2, win.height / 2 + 130 * s);
-    addChild(title, 1);
-  }
-}
+void WorldMenuScene::addTitle() { addScreenTitle(this, "Halcyra", ScreenTitlePlace::kAboveGrid); }
 
 void WorldMenuScene::addPageDots() {
   const engine::Size win = window();

@@ -189,6 +189,42 @@ TEST_F(AudioEngineTest, UnplayableMusicLeavesTheMusicStopped) {
   EXPECT_NE(log.lines()[0].find(dir.file("Audio/Deep Haze.mp3")), std::string::npos) << log.lines()[0];
 }
 
+// Music that arrives after the game asked for it (the browser fetches the
+// tracks once the first screen is up) starts when the host says it came, in
+// the state the game left the music in meanwhile.
+TEST_F(AudioEngineTest, MusicThatArrivesLaterStartsInTheStateTheGameLeftIt) {
+  const std::string late = "Audio/late.wav";
+  struct Case {
+    const char* name;
+    void (*meanwhile)(AudioEngine&);
+    bool plays, paused;
+  };
+  const Case cases[] = {
+      {"nothing else asked", [](AudioEngine&) {}, true, false},
+      {"paused meanwhile", [](AudioEngine& a) { a.pauseBackgroundMusic(); }, false, true},
+      {"paused and resumed", [](AudioEngine& a) { a.pauseBackgroundMusic(); a.resumeBackgroundMusic(); }, true, false},
+      {"stopped meanwhile", [](AudioEngine& a) { a.stopBackgroundMusic(); }, false, false},
+      {"another track asked", [](AudioEngine& a) { a.playBackgroundMusic("Audio/theme.mp3", true); }, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    audio.init(false);
+    std::filesystem::remove(dir.file(late));
+    audio.playBackgroundMusic(late, false);
+    EXPECT_FALSE(audio.retryMissingMusic()) << "the file has not come yet";
+    c.meanwhile(audio);
+    const std::string before = audio.currentMusicPath();
+    ASSERT_TRUE(writeTone(dir.file(late), 0.2, 1, kWav));
+    const bool started = audio.retryMissingMusic();
+    const bool ownTrack = before.empty();
+    EXPECT_EQ(started, ownTrack && (c.plays || c.paused));
+    EXPECT_EQ(audio.isBackgroundMusicPlaying(), c.plays);
+    EXPECT_EQ(audio.isBackgroundMusicPaused(), c.paused);
+    EXPECT_EQ(audio.currentMusicPath(), ownTrack ? (started ? late : "") : before);
+    EXPECT_FALSE(audio.retryMissingMusic()) << "retried once only";
+  }
+}
+
 // The real OpenAL path on OpenAL Soft's null output, which mixes in real time
 // without sound hardware. Skipped where even that cannot be opened.
 TEST_F(AudioEngineTest, StreamsAndLoopsOnARealDevice) {

@@ -180,10 +180,10 @@ TEST_F(TouchDispatcherTest, EventsOfUnknownOrRepeatedIdsAreHandledOnce) {
   touches().touchesMoved({{5, {1, 1}}});  // never began: ignored
   touches().touchesEnded({{5, {1, 1}}});
   touches().touchesBegan({{1, {1, 1}}, {1, {2, 2}}});
-  // A begin for an id still down means its end was lost: the old touch is cancelled first.
+  // A begin for an id still down is ignored: the touch that is down goes on.
   touches().touchesBegan({{1, {3, 3}}});
   touches().touchesEnded({{1, {3, 3}}});
-  EXPECT_EQ(journal, (Journal{"s began 1", "s cancelled 1", "s began 1", "s ended 1"}));
+  EXPECT_EQ(journal, (Journal{"s began 1", "s ended 1"}));
 }
 
 TEST_F(TouchDispatcherTest, HandlersAddedOrRemovedDuringAnEventAreSafe) {
@@ -256,6 +256,34 @@ TEST_F(TouchDispatcherTest, SwitchingDispatchOffCancelsTouchesAndDropsNewOnes) {
   touches().setDispatchEvents(true);
   touches().touchesBegan({{3, {3, 3}}});
   EXPECT_EQ(journal, (Journal{"t began 3", "s began 3"}));
+}
+
+// The dispatcher is the record of which touches are down, so a finger that
+// lives through a transition is down until it ends, though no handler hears
+// it; the app losing the screen ends every touch.
+TEST_F(TouchDispatcherTest, ATouchStaysDownThroughATransitionUntilItEndsOrTheAppLeaves) {
+  Standard s("s", journal);
+  touches().addStandardDelegate(&s, 0);
+  touches().touchesBegan({{1, {1, 1}}});
+  touches().setDispatchEvents(false);
+  touches().touchesBegan({{2, {2, 2}}});
+  EXPECT_TRUE(touches().isTouchDown(1));
+  EXPECT_TRUE(touches().isTouchDown(2));
+
+  touches().setDispatchEvents(true);
+  touches().touchesBegan({{2, {5, 5}}});  // down already: not a new touch
+  touches().touchesMoved({{1, {3, 3}}, {2, {3, 3}}});
+  touches().touchesEnded({{1, {3, 3}}});
+  EXPECT_FALSE(touches().isTouchDown(1));
+  EXPECT_TRUE(touches().isTouchDown(2));
+  EXPECT_EQ(journal, (Journal{"s began 1", "s cancelled 1"}));
+
+  touches().touchesBegan({{3, {3, 3}}});
+  touches().cancelAllTouches();
+  EXPECT_EQ(journal, (Journal{"s began 1", "s cancelled 1", "s began 3", "s cancelled 3"}));
+  EXPECT_EQ(touches().activeTouchCount(), 0u);
+  touches().touchesBegan({{2, {4, 4}}});
+  EXPECT_EQ(journal.back(), "s began 2");
 }
 
 TEST_F(TouchDispatcherTest, SwitchingDispatchOffInsideAHandlerLetsTheCurrentEventFinish) {

@@ -197,6 +197,9 @@ TEST_F(SlidingMenuGridTest, CancelledTouchDuringAFadeLeavesTheGridUsable) {
   for (engine::MenuItem* item : grid->getMenu()->items()) EXPECT_FALSE(item->isSelected());
   EXPECT_TRUE(fired_.empty());
 
+  // The finger lifts (the touch stays down until it does), then taps again.
+  up(0, buttonOnScreen(1) + Vec2(-5, 0));
+  EXPECT_TRUE(fired_.empty());
   down(0, buttonOnScreen(3));
   up(0, buttonOnScreen(3));
   EXPECT_EQ(fired_, std::vector<int>{4});

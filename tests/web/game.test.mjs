@@ -229,6 +229,28 @@ describe('pictures', () => {
   });
 });
 
+describe('music', () => {
+  test('a level opened before the music came plays its track once the music arrives', async () => {
+    const context = await fresh();
+    let arrive;
+    const held = new Promise((resolve) => (arrive = resolve));
+    await context.route('**/pack-music.data', async (route) => {
+      await held;
+      await route.continue();
+    });
+    const page = await openGame(context, { url: server.url, hold: false, config: { size: '480x320', args: ['--start', '1.2', '--mode', 'medium'] } });
+    const said = async (pattern) => (await pageLog(page)).some((e) => pattern.test(e.text));
+    await until(page, () => window.halcyraTest.frame > 30, undefined, 60000);
+    assert.ok(await said(/^audio: cannot play music '.*\.mp3'/), 'the level asked for its track before it came');
+    assert.equal(await page.evaluate(() => window.Module.halcyraMusicLoaded === true), false);
+    arrive();
+    await until(page, () => window.Module.halcyraMusicLoaded === true, undefined, 60000);
+    await until(page, () => window.halcyraTest.log.some((e) => /music '.*' arrived and plays/.test(e.text)), undefined, 10000);
+    assert.equal(await page.evaluate(() => window.halcyraTest.stopped), null);
+    await context.close();
+  });
+});
+
 describe('offline', () => {
   test('after one visit the game starts with the server gone', async () => {
     const own = await startServer(siteDir);

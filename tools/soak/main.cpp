@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -35,9 +34,10 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
-#include "engine/TouchDispatcher.h"
 #include "level/LevelScene.h"
 #include "platform/DataDirectory.h"
+
+#include "DrawnPath.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ int bodiesOf(engine::Scene* scene) {
 
 class Soak {
  public:
-  explicit Soak(const Options& o) : o_(o), random_(20261223) {}
+  explicit Soak(const Options& o) : o_(o), path_(o.width, o.height) {}
 
   bool setUp() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -307,18 +307,8 @@ class Soak {
       std::printf("soak: FAIL %s was built with %d bodies, %d in the first pass\n", part.path().c_str(), bodies, known);
       bodiesChanged_ = true;
     }
-    std::uniform_real_distribution<float> x(10, static_cast<float>(o_.width) - 10), y(10, static_cast<float>(o_.height) - 10);
-    engine::TouchDispatcher& touches = director.touchDispatcher();
     for (int done = 2; done < o_.framesPerPart;) {
-      const engine::Vec2 from(x(random_), y(random_)), to(x(random_), y(random_));
-      touches.touchesBegan({{0, from}});
-      frame(2);
-      for (int step = 1; step <= 8; ++step) {
-        const float t = step / 8.0f;
-        touches.touchesMoved({{0, engine::Vec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t)}});
-        frame(2);
-      }
-      touches.touchesEnded({{0, to}});
+      path_.draw([this](int frames) { frame(frames); });
       frame(100);
       done += 120;
       mostBodies_ = std::max(mostBodies_, bodiesOf(director.getRunningScene()));
@@ -338,7 +328,7 @@ class Soak {
   }
 
   Options o_;
-  std::mt19937 random_;
+  DrawnPath path_;
   std::string data_;
   std::unique_ptr<engine::OffscreenTarget> target_;
   std::unique_ptr<engine::Renderer> renderer_;

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "engine/AudioEngine.h"
+
 namespace platform::web {
 
 namespace {
@@ -51,6 +53,9 @@ using platform::InputEvent;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void halcyra_back() { platform::web::send(InputEvent::Kind::Back); }
+
+// Between turns, on the engine's thread like everything of the page's.
+EMSCRIPTEN_KEEPALIVE void halcyra_music_arrived() { engine::AudioEngine::shared().retryMissingMusic(); }
 
 EMSCRIPTEN_KEEPALIVE void halcyra_set_background(int hidden) {
   auto& box = platform::web::inbox();

@@ -28,6 +28,9 @@ void setWakeHandler(std::function<void()> wake);
 extern "C" {
 // Back, as the device's back key.
 void halcyra_back();
+// The music pack is installed: a track the game asked for before it came
+// starts now.
+void halcyra_music_arrived();
 // The tab was hidden (1) or shown again (0). Repeats of the same state are
 // dropped, so the game sees each change once.
 void halcyra_set_background(int hidden);

@@ -12,6 +12,7 @@
 #include "app/StoreTestSupport.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "support/FreshGameData.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class GameDataScreenTest : public ::testing::TestWithParam<ScreenCase> {
  protected:
+  gametest::FreshGameData fresh;
   ScratchDataDirectory dir;
 };
 
@@ -76,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Screen size is 1024.900024 X 768.700012 Scale is 2.133333"}),
     [](const ::testing::TestParamInfo<ScreenCase>& testCase) { return std::string(testCase.param.name); });
 
-TEST(GameDataStartUp, AFreshStoreGivesTheFirstStartSettings) {
+// Start-up writes the global record; each test puts it back as it found it.
+class GameDataStartUp : public ::testing::Test {
+ protected:
+  gametest::FreshGameData fresh;
+};
+
+TEST_F(GameDataStartUp, AFreshStoreGivesTheFirstStartSettings) {
   ScratchDataDirectory dir;
   GameData.RewardsEnabled = true;
   GameData.EnemyCount = 4;
@@ -99,7 +107,7 @@ TEST(GameDataStartUp, AFreshStoreGivesTheFirstStartSettings) {
   EXPECT_EQ(GameData.MenuGridStartPage, 0);
 }
 
-TEST(GameDataStartUp, StoredSettingsAreLoadedAndSettingsAreWrittenBack) {
+TEST_F(GameDataStartUp, StoredSettingsAreLoadedAndSettingsAreWrittenBack) {
   ScratchDataDirectory dir;
   {
     SQLiteDatabase store;
@@ -133,7 +141,7 @@ TEST(GameDataStartUp, StoredSettingsAreLoadedAndSettingsAreWrittenBack) {
 // Stored numbers are read as finite values within their setting's range;
 // anything else gives the default, with one warning (a game speed of nan or
 // 3.4e38 once made the orb and the walls vanish, 0 froze the level).
-TEST(GameDataStartUp, StoredNumbersOutsideTheirRangeGiveTheDefaults) {
+TEST_F(GameDataStartUp, StoredNumbersOutsideTheirRangeGiveTheDefaults) {
   struct Case {
     const char* name;
     const char* stored;
@@ -176,7 +184,7 @@ TEST(GameDataStartUp, StoredNumbersOutsideTheirRangeGiveTheDefaults) {
 // count could not be read, so a level's save adds what was earned to the
 // stored count (once saved over it with 6, losing 1000), and the menus read
 // the count again once the lock is gone.
-TEST(GameDataStartUp, AnAtomCountThatCouldNotBeReadIsNeverSavedOver) {
+TEST_F(GameDataStartUp, AnAtomCountThatCouldNotBeReadIsNeverSavedOver) {
   ScratchDataDirectory dir;
   {
     SQLiteDatabase store;
@@ -204,7 +212,7 @@ TEST(GameDataStartUp, AnAtomCountThatCouldNotBeReadIsNeverSavedOver) {
   EXPECT_EQ(GameData.Atoms, 1008) << "the stored 1006 and the 2 not yet saved";
 }
 
-TEST(GameDataStartUp, ResetEmptiesTheStoreButKeepsTheFields) {
+TEST_F(GameDataStartUp, ResetEmptiesTheStoreButKeepsTheFields) {
   ScratchDataDirectory dir;
   GameData.setDeviceSize(engine::Size(480, 320));
   GameData.put_MusicOn(false);
@@ -216,11 +224,14 @@ TEST(GameDataStartUp, ResetEmptiesTheStoreButKeepsTheFields) {
   EXPECT_EQ(GameData.Database->GetVarAsInt("atoms", 0), 300);
 }
 
-TEST(GameDataStartUp, ProcessExitWaitsForLevelSaves) {
+TEST_F(GameDataStartUp, ProcessExitWaitsForLevelSaves) {
   ScratchDataDirectory dir;
   constexpr int kSaves = 40;
   EXPECT_EXIT(
       {
+        // The child has no thread but this one: a store whose save worker an
+        // earlier test started would wait for that worker for ever.
+        GameData.Database = new SQLiteDatabase();
         GameData.setDeviceSize(engine::Size(480, 320));
         for (int level = 1; level <= kSaves; ++level)
           GameData.Database->SaveLevelResultAsync(CGameData::string_format("5.%d", level), "hard",
@@ -231,6 +242,15 @@ TEST(GameDataStartUp, ProcessExitWaitsForLevelSaves) {
   DatabaseReader reader(dir.databaseFile());
   ASSERT_TRUE(reader.ok());
   EXPECT_EQ(reader.rows("SELECT COUNT(*) FROM level WHERE mode = 'hard'")[0][0], std::to_string(kSaves));
+}
+
+// The tests start from freshGameState(); a launch that gave anything else
+// would leave them testing a game that never runs.
+TEST_F(GameDataStartUp, ALaunchOnAnEmptyStoreGivesTheTestsFreshState) {
+  ScratchDataDirectory dir;
+  CGameData launched;
+  launched.setDeviceSize(engine::Size(480, 320));
+  EXPECT_EQ(gametest::GameState::of(launched).describe(), gametest::freshGameState().describe());
 }
 
 TEST(GameDataRecord, ConstructionTouchesNothingAndSetsTheDefaults) {

@@ -11,6 +11,7 @@
 #include "app/GameData.h"
 #include "physics/PhysicsTestWorld.h"
 #include "support/EngineFixture.h"
+#include "support/FreshGameData.h"
 
 namespace {
 
@@ -30,13 +31,8 @@ void stepToward(Character& c, float degrees, float length = 2.0f) {
 }
 
 class CharacterTest : public enginetest::EngineFixture {
- protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    GameData.Scale = 1.0f;
-    GameData.PtmRatio = 32.0f;
-    GameData.GameSpeed = 1.0f;
-  }
+ private:
+  gametest::FreshGameData gameData_;
 };
 
 TEST_F(CharacterTest, FirstMovementSnapsAndStandingStillKeepsTheHeading) {

@@ -13,13 +13,8 @@
 namespace {
 
 using hosttest::HostExit;
+using hosttest::count;
 using hosttest::runHostBinary;
-
-size_t count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 TEST(EnemyHostRun, AnEnemySeesChasesAndKillsThePlayerAndTheLevelRestarts) {
   enginetest::ScratchDirectory scratch;

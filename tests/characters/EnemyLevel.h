@@ -1,8 +1,8 @@
 #pragma once
-// A small real level for the enemy tests: a level layer with its Box2D world
-// and contact listener, the player, and helpers to place enemies, walls and
-// simple stand-ins, then to run whole frames (the level's step, contact pass
-// and body pass, with every engine action).
+// A small real level for the enemy tests (sound off): a level layer with its
+// Box2D world and contact listener, the player, and helpers to place enemies,
+// walls and simple stand-ins, then to run whole frames (the level's step,
+// contact pass and body pass, with every engine action).
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
@@ -10,17 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/GameData.h"
 #include "characters/Enemy.h"
-#include "characters/Player.h"
 #include "characters/Projectile.h"
-#include "engine/Node.h"
 #include "engine/RefVector.h"
-#include "level/LevelScene.h"
 #include "physics/CollisionCategories.h"
-#include "physics/MyContactListener.h"
-#include "objects/RealLevel.h"
-#include "support/GameFixture.h"
+#include "physics/SpriteEX.h"
+#include "support/LevelFixture.h"
 
 namespace enemytest {
 
@@ -39,23 +34,16 @@ class StandIn : public SpriteEX {
   bool blocking_;
 };
 
-class EnemyLevel : public gametest::GameFixture {
+class EnemyLevel : public leveltest::HandBuiltLevel {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    saved_ = Saved{GameData.ResourceDir, GameData.Scale,     GameData.PtmRatio, GameData.GameSpeed,
-                   GameData.GameMode,    GameData.SoundOn,   GameData.Atoms,    GameData.EnemyCount,
-                   GameData.Unseen};
-    GameData.ResourceDir = "IPhone/";
-    GameData.Scale = 1.0f;
-    GameData.PtmRatio = 32.0f;
-    GameData.GameSpeed = 1.0f;
-    GameData.GameMode = 14;
-    GameData.SoundOn = false;
-    GameData.Atoms = 0;
-    GameData.Unseen = true;
+  EnemyLevel() {
+    levelOptions.soundOn = false;
+    levelOptions.levelZ = LevelScene::kLevelLayerZ;
+    levelOptions.levelTag = LevelScene::kLevelLayerTag;
+  }
 
-    level = reallevel::addLevel(scene(), LevelScene::kLevelLayerZ, LevelScene::kLevelLayerTag);
+  void SetUp() override {
+    HandBuiltLevel::SetUp();
     ASSERT_NE(level, nullptr);
     ASSERT_NE(level->world, nullptr);
     level->paused = false;
@@ -63,22 +51,13 @@ class EnemyLevel : public gametest::GameFixture {
 
   void TearDown() override {
     standIns_.clear();
-    GameData.ResourceDir = saved_.resourceDir;
-    GameData.Scale = saved_.scale;
-    GameData.PtmRatio = saved_.ptm;
-    GameData.GameSpeed = saved_.gameSpeed;
-    GameData.GameMode = saved_.mode;
-    GameData.SoundOn = saved_.soundOn;
-    GameData.Atoms = saved_.atoms;
-    GameData.EnemyCount = saved_.enemyCount;
-    GameData.Unseen = saved_.unseen;
-    GameFixture::TearDown();
+    HandBuiltLevel::TearDown();
   }
 
   // The player at design point (x, y). Shots fly through it unless `hittable`,
   // so a test of the enemy's side does not end in the player's death.
   Player* addPlayer(float x, float y, bool hittable = false) {
-    Player* player = reallevel::addPlayer(level, x, y, 99);
+    Player* player = placePlayer(x, y);
     EXPECT_NE(player, nullptr);
     if (!player) return nullptr;
     if (!hittable) player->UpdateFilterState(kCategoryProjectile | kCategoryEnemy, false);
@@ -107,31 +86,8 @@ class EnemyLevel : public gametest::GameFixture {
     standIns_.pushBack(sprite);
     sprite->release();
     level->addChild(sprite, 50);
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(x / 32.0f, y / 32.0f);
-    def.userData.pointer = sprite->bodyUserData();
-    b2Body* body = level->world->CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(hw / 32.0f, hh / 32.0f);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.density = 1.0f;
-    fixture.filter.categoryBits = category;
-    fixture.filter.maskBits = mask;
-    body->CreateFixture(&fixture);
-    sprite->body = body;
-    sprite->setPosition(x, y);
+    addBoxBody(sprite, engine::Vec2(x, y), engine::Vec2(hw, hh), category, mask);
     return sprite;
-  }
-
-  // Whole frames: the level's own update (step, contacts, bodies) and every
-  // running action, as the director runs them.
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      level->update(static_cast<float>(kFrame));
-      stepActions(1);
-    }
   }
 
   // Keeps the enemy's heading where the test puts it (`degrees` clockwise
@@ -164,18 +120,7 @@ class EnemyLevel : public gametest::GameFixture {
     return std::atan2(v.x, v.y) * kDegrees;
   }
 
-  LevelScene* level = nullptr;
-
  private:
-  struct Saved {
-    std::string resourceDir;
-    float scale, ptm, gameSpeed;
-    int mode;
-    bool soundOn;
-    int atoms, enemyCount;
-    bool unseen;
-  };
-  Saved saved_;
   engine::RefVector<StandIn> standIns_;
 };
 

@@ -41,7 +41,6 @@ TEST_F(EnemySenses, KindDecidesSpeedLookAndBody) {
       {3, 14, 1.0f}, {4, 15, 1.1f}, {5, 13, 0.9f}, {6, 14, 1.0f},
   };
   addPlayer(400, 40);
-  GameData.EnemyCount = 0;
   float y = 20;
   for (const Case& c : cases) {
     GameData.GameMode = c.mode;

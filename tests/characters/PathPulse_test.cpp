@@ -25,7 +25,7 @@ TEST_F(PathPulseTest, EveryDotPulsesAsItsRepeatedScalesWould) {
   const std::vector<std::vector<double>> frameCases = {{1.0 / 60}, {1.0 / 30}, {0.013, 0.021, 0.0071}, {0.016, 0.6}};
   for (const std::vector<double>& frames : frameCases) {
     SCOPED_TRACE(testing::Message() << "first frame length " << frames[0]);
-    makeLevel();
+    newLevel();
     PathPulse* pulse = level->pathPulse();
     ASSERT_NE(pulse, nullptr);
     EXPECT_EQ(level->pathPulse(), pulse);

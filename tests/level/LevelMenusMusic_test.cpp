@@ -12,7 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "level/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "level/LevelHud.h"
 #include "level/LevelScene.h"
 #include "screens/MenuMusic.h"
@@ -29,9 +29,6 @@ class LevelMenusTest : public leveltest::LevelFixture {
     writeLevel("Adventures/1/1.4", kLevel);
   }
   void TearDown() override {
-    GameData.GameSpeed = 1.0f;
-    GameData.MusicVolume = 1.0f;
-    GameData.SoundFXVolume = 1.0f;
     engine::AudioEngine::shared().stopBackgroundMusic();
     LevelFixture::TearDown();
   }

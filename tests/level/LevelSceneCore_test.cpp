@@ -12,7 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/TransitionFade.h"
-#include "level/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
 #include "objects/Door.h"

@@ -18,7 +18,7 @@
 #include "engine/Menu.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
-#include "level/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "level/LevelHud.h"
 #include "level/LevelScene.h"
 #include "level/ValueSlider.h"

@@ -17,7 +17,7 @@
 #include "objects/Key.h"
 #include "physics/CollisionCategories.h"
 #include "physics/SpriteEX.h"
-#include "level/LevelFixture.h"
+#include "support/LevelFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/SQLiteDatabase.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "level/LevelFixture.h"
+#include "support/LevelFixture.h"
 
 namespace {
 
@@ -42,13 +42,6 @@ TEST(ValueSliderMapping, GameSpeedIsKeptToOneDecimal) {
 
 class ValueSliderTest : public leveltest::LevelFixture {
  protected:
-  // The sliders write the shared game state; later tests expect its defaults.
-  void TearDown() override {
-    GameData.GameSpeed = 1.0f;
-    GameData.MusicVolume = 1.0f;
-    GameData.SoundFXVolume = 1.0f;
-    LevelFixture::TearDown();
-  }
   ValueSlider* make(Kind kind) {
     ValueSlider* slider = ValueSlider::create(scene(), ValueSlider::levelLayout(kind, engine::Size(480, 320), 1.0f));
     EXPECT_NE(slider, nullptr);
@@ -120,7 +113,6 @@ TEST_F(ValueSliderTest, LabelsAgreeWithTheThumbAndWithTheStoreAfterARestart) {
 }
 
 TEST_F(ValueSliderTest, SpeedTrackEndsAndOutsidePoints) {
-  GameData.GameSpeed = 1.0f;
   ValueSlider* slider = make(Kind::GameSpeed);
   EXPECT_TRUE(slider->offer(at(slider, 1.0f)));
   EXPECT_FLOAT_EQ(GameData.GameSpeed, 2.0f);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/AudioEngine.h"
 #include "engine/Speed.h"
 #include "engine/Sprite.h"
 #include "objects/ObjectsTestLevel.h"

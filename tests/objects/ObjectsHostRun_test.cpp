@@ -18,15 +18,9 @@
 namespace {
 
 using hosttest::HostExit;
+using hosttest::contains;
+using hosttest::count;
 using hosttest::runHostBinary;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-size_t count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 // A drag along design y 160 (a 480x320 window, so design = window points)
 // from the orb at x 60 to `toX`, starting at `frame`.

@@ -25,9 +25,6 @@ class OrbLooksTest : public gametest::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    GameData.Scale = 1.0f;
-    GameData.PtmRatio = 32.0f;
-    GameData.ResourceDir = "IPhone/";
     engine::Random::shared().seed(3);
   }
 

@@ -34,9 +34,6 @@ class OrbTest : public gametest::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    GameData.Scale = 1.0f;
-    GameData.PtmRatio = 32.0f;
-    GameData.ResourceDir = "IPhone/";
     GameData.GameMode = 14;
   }
 

@@ -8,6 +8,7 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/RenderTestSupport.h"
 #include "physics/PhysicsTestWorld.h"
+#include "support/FreshGameData.h"
 
 using physics_test::BodyPlan;
 using physics_test::makeSprite;
@@ -108,16 +109,11 @@ class SpriteEXCreate : public rendertest::RenderTest {
  protected:
   void SetUp() override {
     rendertest::RenderTest::SetUp();
-    savedResourceDir_ = GameData.ResourceDir;
     GameData.ResourceDir = scratch_.path() + "/";
-  }
-  void TearDown() override {
-    GameData.ResourceDir = savedResourceDir_;
-    rendertest::RenderTest::TearDown();
   }
 
  private:
-  std::string savedResourceDir_;
+  gametest::FreshGameData gameData_;
 };
 
 TEST_F(SpriteEXCreate, LoadsThePictureFromTheResourceDirectoryWithoutABody) {

@@ -28,6 +28,7 @@ using engine::Color3B;
 using engine::Size;
 using engine::Vec2;
 using hosttest::HostExit;
+using hosttest::contains;
 using hosttest::runHostBinary;
 using platform::EngineTestColors;
 using platform::EngineTestLayout;
@@ -70,8 +71,6 @@ Picture loadPng(const std::string& path) {
                                          << int(expected.g) << ", " << int(expected.b) << ")";
   return ::testing::AssertionSuccess();
 }
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class HostBinary : public ::testing::Test {
  protected:

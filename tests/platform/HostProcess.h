@@ -75,4 +75,13 @@ inline HostExit runHostBinary(const std::vector<std::string>& args, const std::s
   return result;
 }
 
+// Whether the host's output holds `part`, and how many times.
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+inline size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 }  // namespace hosttest

@@ -25,8 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::literals;
 using hosttest::HostExit;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using hosttest::contains;
 
 class SaveFaults : public ::testing::Test {
  protected:

@@ -20,8 +20,6 @@ class LoadingSceneTest : public gametest::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    GameData.Scale = 1;
-    GameData.ResourceDir = "IPhone/";
     engine::setWallClockSource([this] { return now_; });
   }
   void TearDown() override {

@@ -46,15 +46,14 @@ class ScreenFixture : public gametest::GameFixture {
     GameFixture::TearDown();
   }
 
-  // The launch: window, store, settings, scale; position and page memories cleared.
+  // The launch: a fresh record, window, store, settings, scale; at zone 1 level 1.
   void startGame(float width, float height) {
+    gametest::freshGameState().applyTo(GameData);
     setWindow(width, height);
     GameData.setDeviceSize(engine::Size(width, height));
     GameData.CurrentWorld = 1;
     GameData.CurrentLevel = 1;
     GameData.CurrentPart = 1;
-    for (int& page : GameData.LevelMenuPages) page = 0;
-    GameData.MenuGridStartPage = 0;
   }
 
   void writeZones(const std::string& plist) { content_.write("Adventures.plist", plist); }

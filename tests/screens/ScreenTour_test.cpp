@@ -19,6 +19,8 @@
 
 namespace {
 
+using hosttest::count;
+
 struct Device {
   const char* name;
   float width, height;
@@ -163,12 +165,6 @@ class TourScript {
   std::ostringstream script_;
   std::vector<int> shots_;
 };
-
-size_t count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 TEST(ScreenTour, FromLaunchThroughEveryScreenOnAPhone) {
   enginetest::ScratchDirectory scratch;

@@ -29,7 +29,6 @@ class SlidingMenuGridTest : public gametest::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     touches().reset();
-    GameData.Scale = 1;
     engine::setProcessorClockSource([this] { return clock_; });
   }
   void TearDown() override {

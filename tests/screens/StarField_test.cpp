@@ -27,7 +27,6 @@ TEST_F(StarFieldTest, StarCountFollowsTheWindowAreaAndScale) {
   for (const Case& c : cases) {
     setWindow(c.width, c.height);
     GameData.Scale = c.scale;
-    GameData.ResourceDir = "IPhone/";
     engine::Node* screen = addNode();
     addStars(screen, 1);
     EXPECT_EQ(screen->getChildrenCount(), c.stars) << c.width << "x" << c.height;
@@ -44,8 +43,6 @@ TEST_F(StarFieldTest, StarCountFollowsTheWindowAreaAndScale) {
 }
 
 TEST_F(StarFieldTest, EachStarTwinklesForEverBetweenItsTwoBrightnesses) {
-  GameData.Scale = 1;
-  GameData.ResourceDir = "IPhone/";
   engine::Random::shared().seed(7);
   engine::Node* screen = addNode();
   addStars(screen);

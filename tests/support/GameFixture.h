@@ -1,13 +1,14 @@
 #pragma once
 // The game as the host brings it up, without a window: a clean engine, the
-// generated resources, a headless texture cache, silent audio and a fresh data
-// directory for game.db.
+// generated resources, a headless texture cache, silent audio, a fresh data
+// directory for game.db and GameData as a fresh game holds it (put back after).
 #include <memory>
 #include <string>
 
 #include "engine/Renderer.h"
 #include "engine/TestFiles.h"
 #include "support/EngineFixture.h"
+#include "support/FreshGameData.h"
 
 namespace gametest {
 
@@ -22,6 +23,7 @@ class GameFixture : public enginetest::EngineFixture {
   const std::string& dataDir() const { return data_.path(); }
 
  private:
+  FreshGameData gameData_;
   enginetest::ScratchDirectory data_;
   std::unique_ptr<engine::OffscreenTarget> target_;
 };

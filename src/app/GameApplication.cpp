@@ -2,13 +2,12 @@
 
 #include "app/AppiraterHelper.h"
 #include "app/GameData.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/TransitionFade.h"
-#include "level/LevelScene.h"
-#include "screens/LoadingScene.h"
 
 GameApplication::~GameApplication() = default;
 
@@ -26,7 +25,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   director.setDisplayStats(false);
   setAnimationInterval(0.016666666666666666);
   if (launch_.mode != 0) GameData.GameMode = launch_.mode;
-  if (engine::Scene* first = LoadingScene::scene()) director.runWithScene(first);
+  if (engine::Scene* first = screenflow::loadingScreen()) director.runWithScene(first);
   if (launch_.zone > 0 && launch_.level > 0) openRequestedLevel();
   return true;
 }
@@ -39,8 +38,7 @@ void GameApplication::openRequestedLevel() {
                                                     GameData.CurrentLevel, GameData.CurrentPart);
   engine::log("Starting level %d.%d (%s) in mode %d", GameData.CurrentWorld, GameData.CurrentLevel,
               path.c_str(), GameData.GameMode);
-  if (engine::Scene* level = LevelScene::scene(path))
-    engine::Director::shared().replaceScene(engine::TransitionFade::create(LevelScene::kSceneFadeSeconds, level));
+  showScreen(screenflow::levelScreen(path));
 }
 
 void GameApplication::applicationDidEnterBackground() {

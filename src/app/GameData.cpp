@@ -1,11 +1,14 @@
 #include "app/GameData.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <mutex>
 
+#include "app/LevelAtoms.h"
+#include "app/LevelResult.h"
 #include "app/PictureSet.h"
 #include "app/SQLiteDatabase.h"
 #include "app/SaturatingCount.h"
@@ -231,6 +234,19 @@ AtomsWrite CGameData::takeAtomsWrite() {
   const int earned = Atoms - AtomsHandedOver;
   AtomsHandedOver = Atoms;
   return AtomsWrite::change(earned);
+}
+
+LevelResult CGameData::takeLevelResult() {
+  LevelResult result;
+  result.zone = CurrentWorld;
+  result.level = CurrentLevel;
+  result.mode = GetCurrentGameMode();
+  result.seconds = static_cast<int>(LevelTime);
+  result.stars = std::min(PreviousAtoms, kAtomsPerLevel);
+  result.score = LevelScore;
+  result.atoms = takeAtomsWrite();
+  result.unseen = Unseen;
+  return result;
 }
 
 void CGameData::storeAtoms() {

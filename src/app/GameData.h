@@ -12,6 +12,7 @@
 
 class SQLiteDatabase;
 struct AtomsWrite;
+struct LevelResult;
 
 enum eFontSize { eFontSmall = 1, eFontMedium = 2, eFontLarge = 3 };
 
@@ -38,6 +39,11 @@ class CGameData : public engine::Ref {
   // How a save writes `Atoms`: the count, or while it is unknown (below) what
   // was earned since the last save, to be added to the stored count.
   AtomsWrite takeAtomsWrite();
+  // The result of the level being finished, from the position, mode, clock
+  // and counters (PreviousAtoms already holds every part's atoms, and is
+  // saved as at most 3 stars). It takes the atoms' hand-over above, so it is
+  // taken once per finished level.
+  LevelResult takeLevelResult();
   // Stores `Atoms` at once (the power-ups).
   void storeAtoms();
   // Reads an unknown atom count again, once the saves queued so far are in;

@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "app/LevelResult.h"
 #include "app/OSHelper.h"
 #include "app/SaturatingCount.h"
 #include "engine/Log.h"
@@ -423,17 +424,14 @@ void SQLiteDatabase::_CheckTables() {
   if (_TableIsMissing("level")) execute(kCreateLevel);
 }
 
-void SQLiteDatabase::SaveLevelResult(const std::string& id, const std::string& mode, int time, int stars,
-                                     int score, AtomsWrite atoms, bool unseen) {
-  saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen);
-}
+void SQLiteDatabase::SaveLevelResult(const LevelResult& result) { saveLevelResultOnce(result); }
 
 // One transaction under one hold of the lock: the row, the atoms and the
 // unseen counter's read-modify-write land together or not at all, and no
 // other save can read the counter between its read and its write.
-SQLiteDatabase::Outcome SQLiteDatabase::saveLevelResultOnce(const std::string& id, const std::string& mode,
-                                                            int time, int stars, int score, AtomsWrite atoms,
-                                                            bool unseen) {
+SQLiteDatabase::Outcome SQLiteDatabase::saveLevelResultOnce(const LevelResult& result) {
+  const std::string id = result.id();
+  const AtomsWrite atoms = result.atoms;
   std::lock_guard<std::mutex> lock(storeMutex());
   if (!db_) {
     logFailure(string_format("Error while replacing data. '%s'", errorText(db_)));
@@ -444,7 +442,7 @@ SQLiteDatabase::Outcome SQLiteDatabase::saveLevelResultOnce(const std::string& i
     logFailure(string_format("Cannot start saving a level result: '%s'", errorText(db_)));
     return locked ? Outcome::Locked : Outcome::Failed;
   }
-  bool ok = setLevelDataLocked(id, mode, time, stars, score);
+  bool ok = setLevelDataLocked(id, result.mode, result.seconds, result.stars, result.score);
   if (ok && atoms.isChange) {
     // The count was never read: add what was earned to what is stored, read here.
     std::string stored;
@@ -453,7 +451,7 @@ SQLiteDatabase::Outcome SQLiteDatabase::saveLevelResultOnce(const std::string& i
   } else {
     ok = ok && setVarLocked("atoms", string_format("%d", atoms.value));
   }
-  if (ok && unseen) {
+  if (ok && result.unseen) {
     const std::string key = string_format("level_%s_unseen", id.c_str());
     std::string seen, count;
     ok = getVarLocked(key, "false", seen);
@@ -469,13 +467,10 @@ SQLiteDatabase::Outcome SQLiteDatabase::saveLevelResultOnce(const std::string& i
   return locked ? Outcome::Locked : Outcome::Failed;
 }
 
-void SQLiteDatabase::SaveLevelResultAsync(const std::string& id, const std::string& mode, int time, int stars,
-                                          int score, AtomsWrite atoms, bool unseen) {
-  retryOnSaver(
-      string_format("Level result of %s (%s) could not be saved after a retry", id.c_str(), mode.c_str()),
-      [this, id, mode, time, stars, score, atoms, unseen] {
-        return saveLevelResultOnce(id, mode, time, stars, score, atoms, unseen);
-      });
+void SQLiteDatabase::SaveLevelResultAsync(const LevelResult& result) {
+  retryOnSaver(string_format("Level result of %s (%s) could not be saved after a retry", result.id().c_str(),
+                             result.mode.c_str()),
+               [this, result] { return saveLevelResultOnce(result); });
 }
 
 void SQLiteDatabase::WaitForPendingSaves() {

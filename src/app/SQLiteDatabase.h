@@ -22,24 +22,12 @@
 #include <set>
 #include <string>
 
+#include "app/AtomsWrite.h"
 #include "app/PendingSaves.h"
 #include "app/StringFormat.h"
 
 struct sqlite3;
-
-// How a save writes the atom currency: the count itself, or, when the count
-// could not be read at start-up, a change added to whatever is stored (never
-// a count made from a failed read).
-struct AtomsWrite {
-  AtomsWrite(int count) : value(count) {}  // NOLINT: a plain count converts
-  static AtomsWrite change(int by) {
-    AtomsWrite write(by);
-    write.isChange = true;
-    return write;
-  }
-  int value = 0;
-  bool isChange = false;
-};
+struct LevelResult;
 
 // What a read found: a value, no row (the default), or nothing it could trust.
 enum class VarRead { Found, Missing, Failed };
@@ -92,13 +80,11 @@ class SQLiteDatabase {
   // The level-completion save, from copied values, as one transaction: the
   // level row, the atom currency and, for a level finished unseen, its unseen
   // mark and counter.
-  void SaveLevelResult(const std::string& id, const std::string& mode, int time, int stars, int score,
-                       AtomsWrite atoms, bool unseen);
+  void SaveLevelResult(const LevelResult& result);
   // The same on the background saver, in the order of the calls; retried
   // while another process holds the file locked (for 15 s)
   // and once after any other failure. The store waits for it before it closes.
-  void SaveLevelResultAsync(const std::string& id, const std::string& mode, int time, int stars, int score,
-                            AtomsWrite atoms, bool unseen);
+  void SaveLevelResultAsync(const LevelResult& result);
   // Blocks until every background save started so far has finished, or, while
   // the saver waits out another process's lock, for a moment at most (the
   // menus call it on the frame loop; the saves land once the lock is gone).
@@ -127,8 +113,7 @@ class SQLiteDatabase {
                     bool* found = nullptr);
   bool setLevelDataLocked(const std::string& id, const std::string& mode, int time, int stars,
                           int score);
-  Outcome saveLevelResultOnce(const std::string& id, const std::string& mode, int time, int stars, int score,
-                              AtomsWrite atoms, bool unseen);
+  Outcome saveLevelResultOnce(const LevelResult& result);
   void logFailure(const std::string& line);
 
   sqlite3* db_ = nullptr;

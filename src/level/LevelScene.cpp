@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/LevelResult.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "characters/Player.h"
 #include "characters/TrailParticle.h"
 #include "engine/Actions.h"
@@ -15,25 +18,20 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
-#include "engine/TransitionFade.h"
 #include "objects/Atom.h"
 #include "objects/Door.h"
 #include "objects/Key.h"
-#include "objects/Portal.h"
 #include "objects/Orb.h"
+#include "objects/Portal.h"
 #include "physics/CollisionCategories.h"
 #include "physics/MyContactListener.h"
 #include "physics/SpriteEX.h"
-#include "screens/LevelCompletedScene.h"
 
 namespace {
 
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 1;
-// A level has three atoms; a door back into an earlier part reloads that
-// part's atoms, so the running count can pass them.
-constexpr int kMaxStars = 3;
 constexpr int kModeMedium = 14;
 constexpr int kModeHard = 15;
 
@@ -258,28 +256,11 @@ void LevelScene::OnLevelComplete() {
   paused = true;
   GameData.PreviousAtoms += GameData.LevelAtoms;
   GameData.LevelAtoms = 0;
-  saveResult();
-  showLevelCompleted();
-}
-
-void LevelScene::saveResult() {
-  // The save runs behind the screen change, from values taken now.
-  const std::string id = GameData.GetCurrentLevelID();
-  const std::string mode = GameData.GetCurrentGameMode();
-  const int seconds = static_cast<int>(GameData.LevelTime);
-  const int stars = std::min(GameData.PreviousAtoms, kMaxStars);
-  if (GameData.Database)
-    GameData.Database->SaveLevelResultAsync(id, mode, seconds, stars, GameData.LevelScore,
-                                            GameData.takeAtomsWrite(), GameData.Unseen);
-}
-
-void LevelScene::showLevelCompleted() {
-  engine::log("Level %s complete: %d of 3 atoms in %d s", GameData.GetCurrentLevelID().c_str(),
-              std::min(GameData.PreviousAtoms, kMaxStars), static_cast<int>(GameData.LevelTime));
-  if (engine::Scene* next = LevelCompletedScene::scene()) {
-    if (engine::TransitionFade* fade = engine::TransitionFade::create(kSceneFadeSeconds, next))
-      engine::Director::shared().replaceScene(fade);
-  }
+  const LevelResult result = GameData.takeLevelResult();
+  // The save runs behind the screen change, on its own copy of the result.
+  if (GameData.Database) GameData.Database->SaveLevelResultAsync(result);
+  engine::log("Level %s complete: %d of 3 atoms in %d s", result.id().c_str(), result.stars, result.seconds);
+  showScreen(screenflow::levelCompletedScreen(result));
 }
 
 void LevelScene::OnLevelChange() {
@@ -288,8 +269,8 @@ void LevelScene::OnLevelChange() {
   paused = true;
   GameData.PreviousAtoms += GameData.LevelAtoms;
   stopChildActions();
-  replaceWithLevel(CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld, GameData.CurrentLevel,
-                                            GameData.CurrentPart));
+  leaveFor(scene(CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld, GameData.CurrentLevel,
+                                          GameData.CurrentPart)));
 }
 
 void LevelScene::reset() {
@@ -299,7 +280,8 @@ void LevelScene::reset() {
   stopAllActions();
   stopChildActions();
   GameData.CurrentPart = 1;
-  replaceWithLevel(CGameData::string_format("Adventures/%d/%d.1", GameData.CurrentWorld, GameData.CurrentLevel));
+  leaveFor(
+      scene(CGameData::string_format("Adventures/%d/%d.1", GameData.CurrentWorld, GameData.CurrentLevel)));
 }
 
 template <typename Driver>
@@ -334,12 +316,7 @@ void LevelScene::stopChildActions() {
   for (engine::Node* child : getChildren()) child->stopAllActions();
 }
 
-void LevelScene::replaceWithLevel(const std::string& path) {
-  engine::Director& director = engine::Director::shared();
-  if (engine::Scene* next = scene(path)) {
-    if (engine::TransitionFade* fade = engine::TransitionFade::create(kSceneFadeSeconds, next))
-      director.replaceScene(fade);
-  }
-  director.resume();
+void LevelScene::leaveFor(engine::Scene* next) {
+  showScreen(next);
+  engine::Director::shared().resume();
 }
-

@@ -43,7 +43,6 @@ class LevelScene : public engine::Layer {
   // The tutorial hand of level 1.1: above the level, below a menu's dimming
   // overlay (added at z kOverlayTag).
   static constexpr int kTutorialHandZ = kOverlayTag - 1;
-  static constexpr float kSceneFadeSeconds = 0.5f;
 
   // Construct + initialise (world, key pad), autoreleased; null on failure.
   static LevelScene* create();
@@ -158,9 +157,9 @@ class LevelScene : public engine::Layer {
  private:
   void checkCollisions();
   void updateBodies();
-  void saveResult();
   void stopChildActions();
-  void replaceWithLevel(const std::string& path);
+  // Fades to `next` and resumes the director (the pause menu pauses it).
+  void leaveFor(engine::Scene* next);
   // The event's touch point in the scene's coordinates, and in the layer's.
   engine::Vec2 touchPoint(const engine::TouchSet& touches) const;
   engine::Vec2 toLevel(engine::Vec2 scenePoint) const;
@@ -189,7 +188,6 @@ class LevelScene : public engine::Layer {
     SpriteEX* sprite;
     b2Body* body;
   };
-  void showLevelCompleted();
 
   std::vector<TickEntry> tickList_;
   template <typename Driver>

@@ -2,6 +2,7 @@
 // level menu, and the back key.
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenFlow.h"
 #include "characters/Enemy.h"
 #include "characters/Player.h"
 #include "engine/Actions.h"
@@ -10,11 +11,9 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
-#include "engine/TransitionFade.h"
 #include "level/LevelHud.h"
 #include "level/LevelScene.h"
 #include "physics/CollisionCategories.h"
-#include "screens/MenuScene.h"
 
 namespace {
 
@@ -188,12 +187,7 @@ void LevelScene::onMenu(engine::Ref* sender) {
   paused = true;
   if (GameData.SoundOn) engine::AudioEngine::shared().stopBackgroundMusic();
   stopChildActions();
-  engine::Director& director = engine::Director::shared();
-  if (engine::Scene* menu = MenuScene::scene()) {
-    if (engine::TransitionFade* fade = engine::TransitionFade::create(kSceneFadeSeconds, menu))
-      director.replaceScene(fade);
-  }
-  director.resume();
+  leaveFor(screenflow::levelMenuScreen());
 }
 
 void LevelScene::keyBackClicked() {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/LayerGradient.h"
@@ -13,10 +15,8 @@
 #include "screens/MenuMusic.h"
 #include "screens/ScreenButtons.h"
 #include "screens/ScreenTitle.h"
-#include "screens/ScreenTransition.h"
 #include "screens/SlidingMenuGrid.h"
 #include "screens/StarField.h"
-#include "screens/WorldMenuScene.h"
 
 namespace {
 
@@ -139,6 +139,6 @@ void CreditsScene::openCredit(int tag) {
   openCreditPage(tag);
 }
 
-void CreditsScene::onBack(engine::Ref*) { showScreen(WorldMenuScene::scene()); }
+void CreditsScene::onBack(engine::Ref*) { showScreen(screenflow::zoneMenuScreen()); }
 
 void CreditsScene::keyBackClicked() { onBack(this); }

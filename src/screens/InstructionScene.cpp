@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -14,9 +16,7 @@
 #include "objects/Orb.h"
 #include "physics/SpriteEX.h"
 #include "screens/ScreenButtons.h"
-#include "screens/ScreenTransition.h"
 #include "screens/StarField.h"
-#include "screens/WorldMenuScene.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ void InstructionScene::onNext(engine::Ref*) {
   loadPage();
 }
 
-void InstructionScene::onMenu(engine::Ref*) { showScreen(WorldMenuScene::scene()); }
+void InstructionScene::onMenu(engine::Ref*) { showScreen(screenflow::zoneMenuScreen()); }
 
 void InstructionScene::keyBackClicked() { onMenu(this); }
 

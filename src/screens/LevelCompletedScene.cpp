@@ -1,11 +1,12 @@
 #include "screens/LevelCompletedScene.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "app/AppiraterHelper.h"
 #include "app/GameData.h"
 #include "app/KiipHelper.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -15,11 +16,8 @@
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
 #include "screens/ExternalLinks.h"
-#include "screens/MenuScene.h"
 #include "screens/ScreenButtons.h"
-#include "screens/ScreenTransition.h"
 #include "screens/StarField.h"
-#include "screens/WorldMenuScene.h"
 
 namespace {
 
@@ -38,16 +36,12 @@ void addLabel(engine::Node* parent, const std::string& text, eFontSize font, eng
 
 }  // namespace
 
-engine::Scene* LevelCompletedScene::scene() { return engine::sceneWith(create()); }
-
-LevelCompletedScene* LevelCompletedScene::create() {
-  return engine::createInitialised<LevelCompletedScene>();
+engine::Scene* LevelCompletedScene::scene(const LevelResult& result) {
+  return engine::sceneWith(create(result));
 }
 
-int LevelCompletedScene::shownAtoms() {
-  // A door back into an earlier part can count that part's atoms again; the
-  // saved result holds at most 3, and so does the screen.
-  return std::min(GameData.PreviousAtoms, 3);
+LevelCompletedScene* LevelCompletedScene::create(const LevelResult& result) {
+  return engine::createInitialised<LevelCompletedScene>(result);
 }
 
 int LevelCompletedScene::shownLevelNumber(int level) {
@@ -93,7 +87,7 @@ void LevelCompletedScene::addAtoms() {
   const float s = GameData.Scale;
   const float y = win.height / 2 + 2 * s;
   std::vector<engine::Vec2> places;
-  const int atoms = shownAtoms();
+  const int atoms = result_.stars;
   if (atoms == 2 || atoms == 3) {
     places.emplace_back(win.width / 2 - 120 * s, y);
     places.emplace_back(win.width / 2 + 120 * s, y);
@@ -116,11 +110,11 @@ void LevelCompletedScene::addTextsAndButtons() {
   const float s = GameData.Scale;
   if (GameData.RewardsEnabled) KiipHelper::saveMoment("Playing Halcyra");
 
-  const std::string title = CGameData::string_format("Level %d.%d Completed", GameData.CurrentWorld,
-                                                     shownLevelNumber(GameData.CurrentLevel));
+  const std::string title =
+      CGameData::string_format("Level %d.%d Completed", result_.zone, shownLevelNumber(result_.level));
   addLabel(this, title, eFontMedium, {win.width / 2 + s, win.height / 2 + 131 * s}, 1, kScreenCyan);
   addLabel(this, title, eFontMedium, {win.width / 2, win.height / 2 + 132 * s}, 1);
-  addLabel(this, CGameData::string_format("%d of 3 atoms collected.", shownAtoms()), eFontSmall,
+  addLabel(this, CGameData::string_format("%d of 3 atoms collected.", result_.stars), eFontSmall,
            {win.width / 2, win.height / 2 + 80 * s}, 2);
 
   engine::MenuItemSprite* replay = imageButton("reload.png", [this](engine::MenuItem* b) { onReplay(b); });
@@ -149,7 +143,7 @@ void LevelCompletedScene::onReplay(engine::Ref*) {
 
 void LevelCompletedScene::onMenu(engine::Ref*) {
   engine::AudioEngine::shared().stopBackgroundMusic();
-  showScreen(MenuScene::scene());
+  showScreen(screenflow::levelMenuScreen());
 }
 
 void LevelCompletedScene::onNext(engine::Ref*) {
@@ -163,7 +157,7 @@ void LevelCompletedScene::onNext(engine::Ref*) {
   GameData.CurrentWorld += 1;
   engine::AudioEngine& audio = engine::AudioEngine::shared();
   if (audio.isBackgroundMusicPlaying()) audio.stopBackgroundMusic();
-  showScreen(WorldMenuScene::scene());
+  showScreen(screenflow::zoneMenuScreen());
 }
 
 void LevelCompletedScene::keyBackClicked() { onMenu(this); }

@@ -4,9 +4,9 @@
 // menu, open the game's social page or go on to the next level. After the
 // last level of a zone, "next" leads to the zone menu on the next zone's page.
 //
-// The level layer shows it with a 0.5 s fade once the result save has started:
-//   engine::Director::shared().replaceScene(
-//       engine::TransitionFade::create(0.5f, LevelCompletedScene::scene()));
+// The level layer shows it (app/ScreenFlow.h) once the result's save has
+// started; the screen shows that result, as saved.
+#include "app/LevelResult.h"
 #include "engine/Factory.h"
 #include "engine/Layer.h"
 
@@ -17,8 +17,8 @@ class Scene;
 
 class LevelCompletedScene : public engine::Layer {
  public:
-  static engine::Scene* scene();
-  static LevelCompletedScene* create();
+  static engine::Scene* scene(const LevelResult& result);
+  static LevelCompletedScene* create(const LevelResult& result);
 
   void onReplay(engine::Ref* sender);
   // Also the back key.
@@ -27,16 +27,16 @@ class LevelCompletedScene : public engine::Layer {
 
   void keyBackClicked() override;
 
-  // The level number shown for CurrentLevel: levels past 30 count again from 1
+  // The level number shown for a level: levels past 30 count again from 1
   // in blocks of 30 (35 shows 5, 75 shows 15, 200 shows 170).
   static int shownLevelNumber(int level);
-  // The level's atoms as shown: PreviousAtoms, at most 3 like the saved stars.
-  static int shownAtoms();
 
  private:
   friend struct engine::FactoryAccess;
-  LevelCompletedScene() = default;
+  explicit LevelCompletedScene(const LevelResult& result) : result_(result) {}
   bool init();
   void addAtoms();
   void addTextsAndButtons();
+
+  const LevelResult result_;
 };

@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "app/GameData.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "engine/AudioEngine.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Factory.h"
 #include "engine/Log.h"
-#include "engine/Clock.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "screens/ScreenTransition.h"
-#include "screens/SplashScene.h"
 #include "screens/StarField.h"
 
 const char* const LoadingScene::kPreloadedEffects[6] = {
@@ -53,5 +53,5 @@ void LoadingScene::update(float dt) {
   // out, and the hand-over must happen once.
   leaving_ = true;
   engine::log("Loading finished");
-  showScreen(SplashScene::scene());
+  showScreen(screenflow::titleScreen());
 }

@@ -5,25 +5,23 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Plist.h"
-#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
 #include "screens/ExternalLinks.h"
-#include "screens/InstructionScene.h"
 #include "screens/MenuMusic.h"
 #include "screens/PageDots.h"
 #include "screens/ScreenButtons.h"
 #include "screens/ScreenTitle.h"
-#include "screens/ScreenTransition.h"
-#include "screens/SettingsScene.h"
 #include "screens/SlidingMenuGrid.h"
 #include "screens/StarField.h"
-#include "screens/WorldMenuScene.h"
 
 namespace {
 
@@ -181,11 +179,11 @@ void MenuScene::onPlay(engine::Ref* sender) {
       CGameData::string_format("Adventures/%d/%d.%d", GameData.CurrentWorld, n, GameData.CurrentPart)));
 }
 
-void MenuScene::onBack(engine::Ref*) { showScreen(WorldMenuScene::scene()); }
+void MenuScene::onBack(engine::Ref*) { showScreen(screenflow::zoneMenuScreen()); }
 
-void MenuScene::onInstructions(engine::Ref*) { showScreen(InstructionScene::scene()); }
+void MenuScene::onInstructions(engine::Ref*) { showScreen(screenflow::instructionsScreen()); }
 
-void MenuScene::onSettings(engine::Ref*) { showScreen(SettingsScene::scene()); }
+void MenuScene::onSettings(engine::Ref*) { showScreen(screenflow::settingsScreen()); }
 
 void MenuScene::onFeedback(engine::Ref*) { openFeedbackMail(); }
 

@@ -5,6 +5,8 @@
 #include "app/GameData.h"
 #include "app/PlatformDialog.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -17,9 +19,7 @@
 #include "screens/MenuMusic.h"
 #include "screens/ScreenButtons.h"
 #include "screens/ScreenTitle.h"
-#include "screens/ScreenTransition.h"
 #include "screens/StarField.h"
-#include "screens/WorldMenuScene.h"
 
 namespace {
 
@@ -193,10 +193,10 @@ void SettingsScene::ResetDB() {
   // A level result still being saved would otherwise land in the emptied store.
   GameData.Database->WaitForPendingSaves();
   GameData.resetDatabase();
-  showScreen(WorldMenuScene::scene());
+  showScreen(screenflow::zoneMenuScreen());
 }
 
-void SettingsScene::onBack(engine::Ref*) { showScreen(WorldMenuScene::scene()); }
+void SettingsScene::onBack(engine::Ref*) { showScreen(screenflow::zoneMenuScreen()); }
 
 void SettingsScene::keyBackClicked() { onBack(this); }
 

@@ -2,6 +2,8 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -12,9 +14,7 @@
 #include "physics/SpriteEX.h"
 #include "screens/MenuMusic.h"
 #include "screens/ScreenButtons.h"
-#include "screens/ScreenTransition.h"
 #include "screens/StarField.h"
-#include "screens/WorldMenuScene.h"
 
 namespace {
 
@@ -208,6 +208,6 @@ void SplashScene::onNormal(engine::Ref*) { chooseMode(kMedium); }
 
 void SplashScene::onHard(engine::Ref*) { chooseMode(kHard); }
 
-void SplashScene::onPlay(engine::Ref*) { showScreen(WorldMenuScene::scene()); }
+void SplashScene::onPlay(engine::Ref*) { showScreen(screenflow::zoneMenuScreen()); }
 
 void SplashScene::keyBackClicked() { engine::Director::shared().end(); }

@@ -6,24 +6,20 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
+#include "app/ScreenFlow.h"
+#include "app/ScreenTransition.h"
 #include "app/ZoneLevels.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "screens/CreditsScene.h"
 #include "screens/ExternalLinks.h"
-#include "screens/InstructionScene.h"
 #include "screens/MenuMusic.h"
-#include "screens/MenuScene.h"
 #include "screens/PageDots.h"
 #include "screens/ScreenButtons.h"
 #include "screens/ScreenTitle.h"
-#include "screens/ScreenTransition.h"
-#include "screens/SettingsScene.h"
 #include "screens/SlidingMenuGrid.h"
-#include "screens/SplashScene.h"
 #include "screens/StarField.h"
 
 namespace {
@@ -171,21 +167,21 @@ void WorldMenuScene::onPlay(engine::Ref* sender) {
   const int tag = button->getTag();
   if (tag == kMoreLevelsTag) return;
   if (tag == kCreditsTag) {
-    showScreen(CreditsScene::scene());
+    showScreen(screenflow::creditsScreen());
     return;
   }
   GameData.CurrentWorld = tag;
-  showScreen(MenuScene::scene());
+  showScreen(screenflow::levelMenuScreen());
 }
 
-void WorldMenuScene::onBack(engine::Ref*) { showScreen(SplashScene::scene()); }
+void WorldMenuScene::onBack(engine::Ref*) { showScreen(screenflow::titleScreen()); }
 
-void WorldMenuScene::onInstructions(engine::Ref*) { showScreen(InstructionScene::scene()); }
+void WorldMenuScene::onInstructions(engine::Ref*) { showScreen(screenflow::instructionsScreen()); }
 
 void WorldMenuScene::onFeedback(engine::Ref*) { openFeedbackMail(); }
 
 void WorldMenuScene::onFacebook(engine::Ref*) { openSocialPage(); }
 
-void WorldMenuScene::onSettings(engine::Ref*) { showScreen(SettingsScene::scene()); }
+void WorldMenuScene::onSettings(engine::Ref*) { showScreen(screenflow::settingsScreen()); }
 
 void WorldMenuScene::onDoNothing(engine::Ref*) {}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelResultSupport.h"
 #include "app/SQLiteDatabase.h"
 #include "app/StoreTestSupport.h"
 #include "engine/Director.h"
@@ -204,7 +205,11 @@ TEST_F(GameDataStartUp, AnAtomCountThatCouldNotBeReadIsNeverSavedOver) {
   other.release();
   // Saved here rather than on the record's saver: the death test below forks,
   // and a child cannot wait for a saver thread it did not inherit.
-  GameData.Database->SaveLevelResult("1.1", "hard", 20, 3, 0, write, false);
+  LevelResult result = levelResult(1, 1, "hard");
+  result.seconds = 20;
+  result.stars = 3;
+  result.atoms = write;
+  GameData.Database->SaveLevelResult(result);
   DatabaseReader reader(dir.databaseFile());
   EXPECT_EQ(reader.rows("SELECT value FROM var WHERE name = 'atoms'")[0][0], "1006");
   GameData.settleAtoms();
@@ -233,9 +238,13 @@ TEST_F(GameDataStartUp, ProcessExitWaitsForLevelSaves) {
         // earlier test started would wait for that worker for ever.
         GameData.Database = new SQLiteDatabase();
         GameData.setDeviceSize(engine::Size(480, 320));
-        for (int level = 1; level <= kSaves; ++level)
-          GameData.Database->SaveLevelResultAsync(CGameData::string_format("5.%d", level), "hard",
-                                                  level, 3, 0, 300, false);
+        for (int level = 1; level <= kSaves; ++level) {
+          LevelResult result = levelResult(5, level, "hard");
+          result.seconds = level;
+          result.stars = 3;
+          result.atoms = 300;
+          GameData.Database->SaveLevelResultAsync(result);
+        }
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

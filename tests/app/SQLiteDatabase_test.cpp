@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/LevelResultSupport.h"
 #include "app/OSHelper.h"
 #include "app/StoreTestSupport.h"
 
@@ -176,9 +177,18 @@ TEST_F(SQLiteDatabaseTest, ResetLeavesOnlyTheFirstStartValues) {
 }
 
 TEST_F(SQLiteDatabaseTest, LevelResultSaveWritesRowAtomsAndTheUnseenMarkOnce) {
-  store->SaveLevelResult("1.4", "easy", 61, 2, 0, 420, true);
-  store->SaveLevelResult("1.4", "easy", 30, 1, 0, 421, true);
-  store->SaveLevelResult("1.5", "easy", 30, 3, 0, 424, false);
+  struct Save {
+    int level, seconds, stars, atoms;
+    bool unseen;
+  } saves[] = {{4, 61, 2, 420, true}, {4, 30, 1, 421, true}, {5, 30, 3, 424, false}};
+  for (const Save& save : saves) {
+    LevelResult result = levelResult(1, save.level, "easy");
+    result.seconds = save.seconds;
+    result.stars = save.stars;
+    result.atoms = save.atoms;
+    result.unseen = save.unseen;
+    store->SaveLevelResult(result);
+  }
   EXPECT_EQ(levelRow("1.4", "easy"), (std::vector<std::vector<std::string>>{{"30", "2", "0"}}));
   EXPECT_EQ(store->GetVarAsInt("atoms", 0), 424);
   EXPECT_TRUE(store->GetVarAsBool("level_1.4_unseen", false));
@@ -188,9 +198,13 @@ TEST_F(SQLiteDatabaseTest, LevelResultSaveWritesRowAtomsAndTheUnseenMarkOnce) {
 
 TEST_F(SQLiteDatabaseTest, ClosingWaitsForEveryBackgroundSave) {
   constexpr int kLevels = 40;
-  for (int level = 1; level <= kLevels; ++level)
-    store->SaveLevelResultAsync(string_format("4.%d", level), "medium", level, level % 4, 0, 300 + level,
-                                false);
+  for (int level = 1; level <= kLevels; ++level) {
+    LevelResult result = levelResult(4, level, "medium");
+    result.seconds = level;
+    result.stars = level % 4;
+    result.atoms = 300 + level;
+    store->SaveLevelResultAsync(result);
+  }
   store.reset();  // must not close the connection under the running saves
 
   DatabaseReader reader(dir.databaseFile());
@@ -204,7 +218,12 @@ TEST_F(SQLiteDatabaseTest, ABackgroundSaveWaitsForAnotherProcessReadingTheFile) 
   DatabaseReader reader(dir.databaseFile());
   ASSERT_TRUE(reader.run("BEGIN; SELECT COUNT(*) FROM var;"));
   LogRecorder log;
-  store->SaveLevelResultAsync("2.3", "hard", 12, 2, 0, 333, true);
+  LevelResult result = levelResult(2, 3, "hard");
+  result.seconds = 12;
+  result.stars = 2;
+  result.atoms = 333;
+  result.unseen = true;
+  store->SaveLevelResultAsync(result);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(reader.run("COMMIT;"));
   store->WaitForPendingSaves();
@@ -230,7 +249,11 @@ TEST_F(SQLiteDatabaseTest, WritesUnderAnotherProcesssLockLandOnceItIsGone) {
     LogRecorder log;
     store->SetVar("music_volume", c.volume);
     store->AddToVarAsInt("levels_played", 1);
-    store->SaveLevelResultAsync("1.1", "easy", 30, 2, 0, 500, false);
+    LevelResult result = levelResult(1, 1, "easy");
+    result.seconds = 30;
+    result.stars = 2;
+    result.atoms = 500;
+    store->SaveLevelResultAsync(result);
     EXPECT_EQ(store->GetVar("music_volume", "none"), c.volume) << "the write kept for the saver";
     // The menus wait for the saves on the frame loop: not for as long as the lock stays.
     store->WaitForPendingSaves();
@@ -260,7 +283,11 @@ TEST_F(SQLiteDatabaseTest, AnAtomChangeIsAddedToTheStoredCountAndSaturates) {
                {"abc", 2, "2"}};
   for (const Case& c : cases) {
     store->SetVar("atoms", c.stored);
-    store->SaveLevelResult("1.2", "medium", 10, 1, 0, AtomsWrite::change(c.change), false);
+    LevelResult result = levelResult(1, 2, "medium");
+    result.seconds = 10;
+    result.stars = 1;
+    result.atoms = AtomsWrite::change(c.change);
+    store->SaveLevelResult(result);
     DatabaseReader reader(dir.databaseFile());
     EXPECT_EQ(reader.rows("SELECT value FROM var WHERE name = 'atoms'")[0][0], c.saved) << c.stored;
   }
@@ -275,7 +302,12 @@ TEST_F(SQLiteDatabaseTest, ALevelResultSaveIsAllOrNothing) {
   ASSERT_TRUE(reader.run("CREATE TRIGGER refuse_atoms BEFORE INSERT ON var WHEN NEW.name = 'atoms' "
                          "BEGIN SELECT RAISE(ABORT, 'atoms are read-only'); END;"));
   LogRecorder log;
-  store->SaveLevelResultAsync("3.1", "easy", 40, 3, 0, 999, true);
+  LevelResult result = levelResult(3, 1, "easy");
+  result.seconds = 40;
+  result.stars = 3;
+  result.atoms = 999;
+  result.unseen = true;
+  store->SaveLevelResultAsync(result);
   store->WaitForPendingSaves();
   EXPECT_TRUE(levelRow("3.1", "easy").empty());
   EXPECT_FALSE(store->VarExist("level_3.1_unseen"));
@@ -284,8 +316,14 @@ TEST_F(SQLiteDatabaseTest, ALevelResultSaveIsAllOrNothing) {
 }
 
 TEST_F(SQLiteDatabaseTest, ResetWaitsForTheSavesAlreadyQueued) {
-  for (int level = 1; level <= 30; ++level)
-    store->SaveLevelResultAsync(string_format("5.%d", level), "medium", level, 3, 0, 700, true);
+  for (int level = 1; level <= 30; ++level) {
+    LevelResult result = levelResult(5, level, "medium");
+    result.seconds = level;
+    result.stars = 3;
+    result.atoms = 700;
+    result.unseen = true;
+    store->SaveLevelResultAsync(result);
+  }
   store->Reset();
   store->WaitForPendingSaves();
   DatabaseReader reader(dir.databaseFile());
@@ -322,7 +360,12 @@ void expectEveryOperationFailsQuietly(SQLiteDatabase& store) {
   EXPECT_FALSE(store.IsLevelCompleted("1.1", "easy"));
   EXPECT_TRUE(store._TableIsMissing("var"));
   EXPECT_NO_THROW(store.Reset());
-  EXPECT_NO_THROW(store.SaveLevelResultAsync("1.2", "easy", 5, 1, 0, 3, true));
+  LevelResult result = levelResult(1, 2, "easy");
+  result.seconds = 5;
+  result.stars = 1;
+  result.atoms = 3;
+  result.unseen = true;
+  EXPECT_NO_THROW(store.SaveLevelResultAsync(result));
   store.WaitForPendingSaves();
 }
 

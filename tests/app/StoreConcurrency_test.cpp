@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/LevelResultSupport.h"
 #include "app/SQLiteDatabase.h"
 #include "app/StoreTestSupport.h"
 
@@ -20,11 +21,22 @@ TEST(StoreConcurrency, LevelSavesRaceSettingsWrites) {
   constexpr int kLevels = 24;
   constexpr int kRepeats = 16;  // completions of one level, competing for the best result
   std::thread levelCompletions([&store] {
-    for (int level = 1; level <= kLevels; ++level)
-      store.SaveLevelResultAsync(string_format("6.%d", level), "medium", level, level % 4, 0,
-                                 300 + level, level % 2 == 0);
-    for (int k = 0; k < kRepeats; ++k)
-      store.SaveLevelResultAsync("7.1", "hard", 100 + k, k % 4, k, 500, false);
+    for (int level = 1; level <= kLevels; ++level) {
+      LevelResult result = levelResult(6, level, "medium");
+      result.seconds = level;
+      result.stars = level % 4;
+      result.atoms = 300 + level;
+      result.unseen = level % 2 == 0;
+      store.SaveLevelResultAsync(result);
+    }
+    for (int k = 0; k < kRepeats; ++k) {
+      LevelResult result = levelResult(7, 1, "hard");
+      result.seconds = 100 + k;
+      result.stars = k % 4;
+      result.score = k;
+      result.atoms = 500;
+      store.SaveLevelResultAsync(result);
+    }
   });
 
   constexpr int kWrites = 150;
@@ -73,8 +85,14 @@ TEST(StoreConcurrency, UnseenCountersAreNeverLost) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&store, t] {
-      for (int level = 1; level <= kLevelsEach; ++level)
-        store.SaveLevelResultAsync(string_format("%d.%d", t + 1, level), "easy", 10, 3, 0, 300, true);
+      for (int level = 1; level <= kLevelsEach; ++level) {
+        LevelResult result = levelResult(t + 1, level, "easy");
+        result.seconds = 10;
+        result.stars = 3;
+        result.atoms = 300;
+        result.unseen = true;
+        store.SaveLevelResultAsync(result);
+      }
     });
   }
   for (std::thread& thread : threads) thread.join();

@@ -3,7 +3,10 @@
 // happens once, the saved result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
@@ -20,6 +23,7 @@
 #include "objects/Portal.h"
 #include "objects/Orb.h"
 #include "physics/SpriteEX.h"
+#include "screens/LevelCompletedScene.h"
 #include "../app/StoreTestSupport.h"
 
 namespace {
@@ -222,6 +226,36 @@ TEST_F(LevelCore, ALevelEndsOnceWhicheverWayItEnds) {
   ASSERT_EQ(rows.size(), 1u) << "saved once";
   EXPECT_EQ(rows[0], (std::vector<std::string>{"1.1", "medium", "12", "2"}));
   EXPECT_EQ(GameData.Database->GetVarAsInt("atoms", -1), 7);
+}
+
+TEST_F(LevelCore, TheExitFadesToTheCompletedScreenShowingTheResultAsSaved) {
+  writeLevel("Adventures/1/1.1", kPlayerOnly);
+  GameData.PreviousAtoms = 1;
+  LevelScene* layer = startLevel("Adventures/1/1.1");
+  ASSERT_NE(layer, nullptr);
+  tickFrames(2);
+  GameData.LevelAtoms = 3;  // counted again through a door back into part 1
+  GameData.LevelTime = 41.7;
+  layer->OnLevelComplete();
+  tickFrames(1);
+  auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::shared().getRunningScene());
+  ASSERT_NE(fade, nullptr) << "the screen fades in";
+  engine::Scene* incoming = fade->incomingScene();
+  tickFrames(60);
+  ASSERT_EQ(engine::Director::shared().getRunningScene(), incoming);
+  ASSERT_EQ(incoming->getChildren().size(), 1u);
+  auto* screen = dynamic_cast<LevelCompletedScene*>(incoming->getChildren()[0]);
+  ASSERT_NE(screen, nullptr);
+  std::vector<std::string> texts;
+  for (engine::Node* child : screen->getChildren())
+    if (auto* label = dynamic_cast<engine::LabelBMFont*>(child)) texts.push_back(label->getString());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "3 of 3 atoms collected."), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1.1 Completed"), texts.end());
+
+  GameData.Database->WaitForPendingSaves();
+  DatabaseReader db(dataDir() + "/game.db");
+  EXPECT_EQ(db.rows("SELECT id, mode, time, stars FROM level"),
+            (std::vector<std::vector<std::string>>{{"1.1", "medium", "41", "3"}}));
 }
 
 TEST_F(LevelCore, ADyingPlayerCompletesNothing) {

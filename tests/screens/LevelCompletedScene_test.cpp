@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelResult.h"
 #include "engine/AudioEngine.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
+#include "engine/Urls.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
-#include "engine/Urls.h"
 #include "screens/ExternalLinks.h"
 #include "screens/MenuScene.h"
 #include "screens/ScreenFixture.h"
@@ -31,7 +32,7 @@ class LevelCompletedSceneTest : public screentest::ScreenFixture {
     GameData.CurrentWorld = world;
     GameData.CurrentLevel = level;
     GameData.PreviousAtoms = atoms;
-    return show<LevelCompletedScene>(LevelCompletedScene::scene());
+    return show<LevelCompletedScene>(LevelCompletedScene::scene(GameData.takeLevelResult()));
   }
   static std::vector<Atom*> atomsOf(engine::Node* screen) {
     std::vector<Atom*> atoms;

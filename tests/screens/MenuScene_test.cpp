@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelResultSupport.h"
 #include "app/SQLiteDatabase.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Label.h"
@@ -109,10 +110,21 @@ TEST_F(MenuSceneTest, ReadsProgressOnlyAfterTheBackgroundSavesAreIn) {
   GameData.GameMode = 13;
   // The zone's results are still being written, with more saves queued
   // behind them, as the menu is built.
-  for (int level = 1; level <= 30; ++level)
-    GameData.Database->SaveLevelResultAsync(CGameData::string_format("3.%d", level), "easy", 30, 3, 10, 5, false);
-  for (int level = 1; level <= 60; ++level)
-    GameData.Database->SaveLevelResultAsync(CGameData::string_format("9.%d", level), "hard", 30, 1, 10, 5, false);
+  struct Zone {
+    int zone, levels;
+    const char* mode;
+    int stars;
+  } zones[] = {{3, 30, "easy", 3}, {9, 60, "hard", 1}};
+  for (const Zone& z : zones) {
+    for (int level = 1; level <= z.levels; ++level) {
+      LevelResult result = levelResult(z.zone, level, z.mode);
+      result.seconds = 30;
+      result.stars = z.stars;
+      result.score = 10;
+      result.atoms = 5;
+      GameData.Database->SaveLevelResultAsync(result);
+    }
+  }
   const std::vector<engine::MenuItem*> buttons = levelButtons(showZone(3));
   ASSERT_EQ(buttons.size(), 30u);
   for (engine::MenuItem* button : buttons) {

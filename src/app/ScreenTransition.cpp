@@ -1,4 +1,4 @@
-#include "screens/ScreenTransition.h"
+#include "app/ScreenTransition.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"

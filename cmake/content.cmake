@@ -1,21 +1,15 @@
 # The levels: the level model library and its tools (levelcheck, levelc), the
 # shipped content installed into the resources folder, and their tests.
 
-pkg_check_modules(LEVELMODEL_DEPS REQUIRED IMPORTED_TARGET libxml-2.0)
-
 file(GLOB HALCYRA_LEVELMODEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/levelmodel/*.cpp)
-# The checker judges a file as the game does: the game's own screening of a
-# level file (its bounds, no DTD) and attribute readers are built in.
-list(APPEND HALCYRA_LEVELMODEL_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/level/LevelFileScreen.cpp
-  ${CMAKE_SOURCE_DIR}/src/level/LevelAttributeValues.cpp)
 add_library(halcyra_levelmodel STATIC ${HALCYRA_LEVELMODEL_SOURCES})
 target_include_directories(halcyra_levelmodel PUBLIC ${CMAKE_SOURCE_DIR}/tools/levelmodel)
-halcyra_layer_includes(halcyra_levelmodel PUBLIC level)
+# The checker reads a file through the game's own reader (its bounds, no DTD,
+# the attribute values), so it judges it as the game does.
+target_link_libraries(halcyra_levelmodel PUBLIC halcyra_levelformat)
 # The game's vocabulary (modes, the three atoms, angles, design points per
 # metre) is header-only constants the tools share.
-halcyra_layer_includes(halcyra_levelmodel PUBLIC app engine physics)
-target_link_libraries(halcyra_levelmodel PUBLIC PkgConfig::LEVELMODEL_DEPS)
+halcyra_layer_includes(halcyra_levelmodel PUBLIC app engine)
 halcyra_warnings(halcyra_levelmodel)
 
 add_executable(levelcheck ${CMAKE_SOURCE_DIR}/tools/levelcheck/main.cpp)

@@ -1,4 +1,4 @@
-# libFuzzer targets (clang only): the game library and the level model are
+# libFuzzer targets (clang only): the game library, the level format and the level model are
 # built with coverage, AddressSanitizer and UndefinedBehaviorSanitizer, and
 # each tests/fuzz/*_fuzz.cpp becomes one fuzzer, <name> in tests/fuzz/ of the
 # build. scripts/fuzz builds them, gathers the seeds and runs them.
@@ -11,7 +11,7 @@ endif()
 set(HALCYRA_FUZZ_RESOURCES "${HALCYRA_RESOURCES_DIR}" CACHE PATH "Resources folder the fuzzers read")
 
 set(HALCYRA_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-foreach(library halcyra_engine halcyra_game_objects halcyra_game halcyra_desktop halcyra_levelmodel)
+foreach(library halcyra_engine halcyra_levelformat halcyra_game_objects halcyra_game halcyra_desktop halcyra_levelmodel)
   target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link ${HALCYRA_FUZZ_SANITIZERS})
   target_link_options(${library} PUBLIC -fsanitize=address,undefined)
 endforeach()

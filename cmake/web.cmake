@@ -74,6 +74,13 @@ halcyra_layer_includes(halcyra_game PUBLIC level screens)
 target_link_libraries(halcyra_game PUBLIC halcyra_game_objects halcyra_engine)
 halcyra_warnings(halcyra_game)
 
+halcyra_layer_sources(HALCYRA_LEVELFORMAT_SOURCES levelformat)
+add_library(halcyra_levelformat STATIC ${HALCYRA_LEVELFORMAT_SOURCES})
+halcyra_layer_includes(halcyra_levelformat PUBLIC levelformat)
+target_link_libraries(halcyra_levelformat PRIVATE halcyra_web_deps)
+halcyra_warnings(halcyra_levelformat)
+target_link_libraries(halcyra_game PUBLIC halcyra_levelformat)
+
 # The host: the desktop's parts (options, preflight, the turn, input, the
 # data folder) with the page's in place of its waiting, dialogs and address
 # opening. src/platform/main.cpp and the Android bridge stay out.

@@ -54,7 +54,7 @@ execFileSync(
     `-DHALCYRA_DEFAULT_RESOURCES="${join(native, 'resources')}"`,
     ...includes, '-I', join(web, 'layer-include/platform'),
     join(root, 'bench/web/logic_frame.cpp'),
-    ...hostObjects, join(web, 'libhalcyra_game.a'), join(web, 'libhalcyra_engine.a'),
+    ...hostObjects, join(web, 'libhalcyra_game.a'), join(web, 'libhalcyra_levelformat.a'), join(web, 'libhalcyra_engine.a'),
     ...pkg(['--static', '--libs', ...libs]), '-lopenal',
     '-sENVIRONMENT=node', '-sNODERAWFS=1', '-sEXIT_RUNTIME=1', '-sALLOW_MEMORY_GROWTH=1', '-sINITIAL_MEMORY=67108864',
     '-o', wasmBench,

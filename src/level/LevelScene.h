@@ -28,8 +28,6 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-struct _xmlTextReader;
-
 class MyContactListener;
 class Player;
 class Portal;
@@ -112,11 +110,10 @@ class LevelScene : public engine::Layer, public LevelContext {
   engine::LabelBMFont* addLabel(const std::string& text, float x, float y);
 
   // ---- level file ----
-  // Reads the part's file (levelPath + ".xml") into the layer. False when the
-  // file cannot be read, or holds no player.
+  // Reads the part's file (levelPath + ".xml", through levelformat/PartFile.h)
+  // and builds its objects into the layer. False when the file cannot be
+  // read or is refused, or holds no player.
   bool loadXML();
-  // The attribute's text, or "" with "XML missing attribute: <name>" logged.
-  static std::string XMLGetAttribute(_xmlTextReader* reader, const std::string& name);
   void addWall(float x, float y, const std::string& image, float angle, bool flipX);
   void addSpaceBody(float x, float y, float scale, const std::string& imagePath, float angle);
   // "#rrggbb"; text shorter than 7 characters keeps white.

@@ -1,10 +1,7 @@
 // The level file: one XML file per level part, read element by element into
 // the level layer. Each object builds its own look and body; walls and
 // decorative space pictures are built here.
-#include <libxml/xmlreader.h>
-
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
 
 #include "app/DesignMetres.h"
 #include "app/GameData.h"
@@ -14,11 +11,11 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "level/LevelAttributeValues.h"
-#include "level/LevelFileScreen.h"
-#include "level/LevelLimits.h"
 #include "level/LevelMusic.h"
 #include "level/LevelScene.h"
+#include "levelformat/LevelAttributeValues.h"
+#include "levelformat/LevelLimits.h"
+#include "levelformat/PartFile.h"
 #include "objects/Atom.h"
 #include "objects/Door.h"
 #include "objects/ForceField.h"
@@ -30,13 +27,6 @@
 
 namespace {
 
-// XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA
-constexpr int kReaderOptions = 0x4160;
-static_assert(kReaderOptions ==
-                  (XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA),
-              "the level reader's options");
-
-constexpr int kElementStart = XML_READER_TYPE_ELEMENT;
 
 constexpr int kPlayerZ = 99;
 constexpr int kAtomZ = 0;
@@ -48,25 +38,11 @@ constexpr int kPortalZ = 48;
 constexpr int kForceFieldZ = 55;
 constexpr int kWallHighlightZ = 1;
 
-struct ReaderDeleter {
-  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
-};
-
-// The reader's first error, logged with its line: the file is read up to it
-// and what stands after it is missing from the part.
-struct FirstReadError {
-  std::string fileName;
-  bool logged = false;
-};
-
-void logFirstReadError(void* arg, xmlErrorPtr error) {
-  auto* first = static_cast<FirstReadError*>(arg);
-  if (!error || first->logged || error->level < XML_ERR_ERROR) return;
-  first->logged = true;
-  std::string message = error->message ? error->message : "unknown error";
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  engine::logAt(engine::LogLevel::Error, "Level file %s, line %d: %s; the part is read only up to here",
-                first->fileName.c_str(), error->line, message.c_str());
+// What the game has always logged for an attribute the file leaves out; the
+// value then reads as empty text.
+void logMissingAttributes(const levelfile::PartElement& element) {
+  for (const levelfile::AttributeValue& value : element)
+    if (!value.present) engine::log("XML missing attribute: %s", value.rule->name);
 }
 
 // Whatever most recently took the `point` elements that follow it.
@@ -80,27 +56,13 @@ struct PatrolOwner {
 
 }  // namespace
 
-std::string LevelScene::XMLGetAttribute(_xmlTextReader* reader, const std::string& name) {
-  xmlChar* value = xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar*>(name.c_str()));
-  if (!value) {
-    engine::log("XML missing attribute: %s", name.c_str());
-    return std::string();
-  }
-  std::string text(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return text;
-}
-
 engine::Color3B LevelScene::colorWithHex(unsigned value) {
   return engine::Color3B(static_cast<uint8_t>((value >> 16) & 255), static_cast<uint8_t>((value >> 8) & 255),
                          static_cast<uint8_t>(value & 255));
 }
 
 engine::Color3B LevelScene::colorWithHexString(const std::string& text) {
-  // "#rrggbb"; anything shorter cannot name a colour and keeps the walls white.
-  if (text.size() < 7) return engine::Color3B(255, 255, 255);
-  const unsigned long value = std::strtoul(text.c_str() + 1, nullptr, 16);
-  return colorWithHex(static_cast<unsigned>(value & 0xFFFFFFu));
+  return colorWithHex(levelfile::parseColour(text));
 }
 
 bool LevelScene::loadXML() {
@@ -115,7 +77,8 @@ bool LevelScene::loadXML() {
     engine::logAt(engine::LogLevel::Error, "Level file %s cannot be read: %s", fileName.c_str(), error.c_str());
     return false;
   }
-  const levelfile::Screening screening = levelfile::screenLevelFile(contents, fullPath);
+  const levelfile::PartFile part = levelfile::readPartFile(contents, fullPath);
+  const levelfile::Screening& screening = part.screening;
   if (!screening.accepted) {
     if (screening.line > 0)
       engine::logAt(engine::LogLevel::Error, "Level file %s refused, line %d: %s", fileName.c_str(),
@@ -125,34 +88,22 @@ bool LevelScene::loadXML() {
                     screening.reason.c_str());
     return false;
   }
-  std::unique_ptr<xmlTextReader, ReaderDeleter> reader(xmlReaderForMemory(
-      contents.data(), static_cast<int>(contents.size()), fullPath.c_str(), nullptr, kReaderOptions));
-  if (!reader) {
+  if (!part.opened) {
     engine::logAt(engine::LogLevel::Error, "Level file %s cannot be parsed", fileName.c_str());
     return false;
   }
-  FirstReadError firstError{fileName};
-  xmlTextReaderSetStructuredErrorHandler(reader.get(), logFirstReadError, &firstError);
 
+  using Kind = levelfile::ElementKind;
   PatrolOwner owner;
-  xmlTextReader* r = reader.get();
-  // 1: a node was read; 0: the end of the document; -1: an error, which ends
-  // the reading with what has been built so far.
-  while (xmlTextReaderRead(r) == 1) {
-    if (xmlTextReaderNodeType(r) != kElementStart) continue;
-    const xmlChar* rawName = xmlTextReaderConstName(r);
-    if (!rawName) continue;
-    const std::string name(reinterpret_cast<const char*>(rawName));
-
-    if (name == "level") {
-      levelfile::parseInt(XMLGetAttribute(r, "width"));
-      levelfile::parseInt(XMLGetAttribute(r, "height"));
+  for (const levelfile::PartElement& e : part.elements) {
+    logMissingAttributes(e);
+    if (e.kind == Kind::Level) {
       GameData.LevelMusic = levelMusicForLevel(GameData.CurrentLevel);
-    } else if (name == "walls") {
-      wallColour = colorWithHexString(XMLGetAttribute(r, "color"));
-    } else if (name == "player") {
-      const float x = levelfile::parseReal(XMLGetAttribute(r, "x"));
-      const float y = std::max(0.0f, levelfile::parseReal(XMLGetAttribute(r, "y")));
+    } else if (e.kind == Kind::Walls) {
+      wallColour = colorWithHex(e.colour("color"));
+    } else if (e.kind == Kind::Player) {
+      const float x = e.number("x");
+      const float y = std::max(0.0f, e.number("y"));
       Player* made = Player::initPlayer();
       if (!made) {
         engine::logAt(engine::LogLevel::Error, "Level file %s: the player's picture is missing", fileName.c_str());
@@ -161,12 +112,12 @@ bool LevelScene::loadXML() {
       player = made;
       addChild(made, kPlayerZ);
       made->add(this, x, y);
-    } else if (name == "key") {
-      const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
-      const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
-      const std::string picture = GameData.ResourceDir + XMLGetAttribute(r, "image");
-      const int id = levelfile::parseInt(XMLGetAttribute(r, "id"));
-      const int angle = levelfile::parseInt(XMLGetAttribute(r, "angle"));
+    } else if (e.kind == Kind::Key) {
+      const int x = e.integer("x");
+      const int y = e.integer("y");
+      const std::string picture = GameData.ResourceDir + e.text("image");
+      const int id = e.integer("id");
+      const int angle = e.integer("angle");
       Key* key = Key::create(picture);
       if (!key) {
         engine::logAt(engine::LogLevel::Error, "Level file %s: key picture %s is missing; skipped",
@@ -175,11 +126,11 @@ bool LevelScene::loadXML() {
       }
       addChild(key, kKeyZ);
       key->add(this, x, y, picture, id, levelfile::keyKind(picture), angle);
-    } else if (name == "door") {
-      const float x = levelfile::parseReal(XMLGetAttribute(r, "x"));
-      const float y = levelfile::parseReal(XMLGetAttribute(r, "y"));
-      const float angle = levelfile::parseReal(XMLGetAttribute(r, "angle"));
-      const int id = levelfile::parseInt(XMLGetAttribute(r, "id"));
+    } else if (e.kind == Kind::Door) {
+      const float x = e.number("x");
+      const float y = e.number("y");
+      const float angle = e.number("angle");
+      const int id = e.integer("id");
       Door* door = Door::create();
       if (!door) {
         engine::logAt(engine::LogLevel::Error, "Level file %s: the door's picture is missing; skipped",
@@ -188,11 +139,11 @@ bool LevelScene::loadXML() {
       }
       addChild(door, kDoorZ);
       door->add(this, x, y, angle, id);
-    } else if (name == "portal") {
-      const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
-      const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
-      const std::string image = XMLGetAttribute(r, "image");
-      const int id = levelfile::parseInt(XMLGetAttribute(r, "id"));
+    } else if (e.kind == Kind::Portal) {
+      const int x = e.integer("x");
+      const int y = e.integer("y");
+      const std::string image = e.text("image");
+      const int id = e.integer("id");
       Portal* portal = Portal::create("orbDot.png");
       if (!portal) {
         engine::logAt(engine::LogLevel::Error, "Level file %s: the portal's picture is missing; skipped",
@@ -201,12 +152,12 @@ bool LevelScene::loadXML() {
       }
       addChild(portal, kPortalZ);
       portal->add(this, static_cast<float>(x), static_cast<float>(y), image, id);
-    } else if (name == "forcefield") {
-      const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
-      const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
-      const int angle = levelfile::parseInt(XMLGetAttribute(r, "angle"));
-      const float id = levelfile::parseReal(XMLGetAttribute(r, "id"));
-      const std::string image = XMLGetAttribute(r, "image");
+    } else if (e.kind == Kind::ForceField) {
+      const int x = e.integer("x");
+      const int y = e.integer("y");
+      const int angle = e.integer("angle");
+      const float id = e.number("id");
+      const std::string image = e.text("image");
       ForceField* field = ForceField::create(image);
       if (!field) {
         engine::logAt(engine::LogLevel::Error, "Level file %s: force field picture %s is missing; skipped",
@@ -215,10 +166,10 @@ bool LevelScene::loadXML() {
       }
       addChild(field, kForceFieldZ);
       field->add(this, static_cast<float>(x), static_cast<float>(y), image, static_cast<float>(angle), id);
-    } else if (name == "atom") {
-      const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
-      const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
-      const std::string patrol = XMLGetAttribute(r, "patrol");
+    } else if (e.kind == Kind::Atom) {
+      const int x = e.integer("x");
+      const int y = e.integer("y");
+      const std::string patrol = e.text("patrol");
       Atom* atom = Atom::create();
       if (!atom) {
         engine::logAt(engine::LogLevel::Error, "Level file %s: an atom's picture is missing; skipped",
@@ -232,34 +183,34 @@ bool LevelScene::loadXML() {
       atom->setScale(0.4f);
       atom->patrolType = patrol;
       owner.set(atom);
-    } else if (name == "spaceObject") {
-      const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
-      const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
-      const float scale = levelfile::parseReal(XMLGetAttribute(r, "scale"));
-      const std::string image = XMLGetAttribute(r, "image");
+    } else if (e.kind == Kind::SpaceObject) {
+      const int x = e.integer("x");
+      const int y = e.integer("y");
+      const float scale = e.number("scale");
+      const std::string image = e.text("image");
       addSpaceBody(x, y, scale, GameData.ResourceDir + image, 0.0f);
-    } else if (name == "galaxy") {
-      const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
-      const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
-      const float angle = levelfile::parseReal(XMLGetAttribute(r, "angle"));
-      const float scale = levelfile::parseReal(XMLGetAttribute(r, "scale"));
-      const std::string image = XMLGetAttribute(r, "image");
+    } else if (e.kind == Kind::Galaxy) {
+      const int x = e.integer("x");
+      const int y = e.integer("y");
+      const float angle = e.number("angle");
+      const float scale = e.number("scale");
+      const std::string image = e.text("image");
       addSpaceBody(x, y, scale, GameData.ResourceDir + image, angle);
-    } else if (name == "wall") {
-      const float x = levelfile::parseReal(XMLGetAttribute(r, "x"));
-      const float y = levelfile::parseReal(XMLGetAttribute(r, "y"));
-      const int angle = levelfile::parseInt(XMLGetAttribute(r, "angle"));
-      const bool flipX = levelfile::parseBool(XMLGetAttribute(r, "flipX"));
-      const std::string image = levelfile::wallPicture(XMLGetAttribute(r, "image"));
+    } else if (e.kind == Kind::Wall) {
+      const float x = e.number("x");
+      const float y = e.number("y");
+      const int angle = e.integer("angle");
+      const bool flipX = e.flag("flipX");
+      const std::string image = levelfile::wallPicture(e.text("image"));
       addWall(x, y, image, static_cast<float>(angle), flipX);
-    } else if (name == "enemy") {
-      const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
-      const int y = std::max(0, levelfile::parseInt(XMLGetAttribute(r, "y")));
-      const int id = levelfile::parseInt(XMLGetAttribute(r, "id"));
-      const float speed = levelfile::parseReal(XMLGetAttribute(r, "speed"));
-      const std::string image = XMLGetAttribute(r, "image");
-      const bool flipX = levelfile::parseBool(XMLGetAttribute(r, "flipX"));
-      const std::string patrol = XMLGetAttribute(r, "patrol");
+    } else if (e.kind == Kind::Enemy) {
+      const int x = e.integer("x");
+      const int y = std::max(0, e.integer("y"));
+      const int id = e.integer("id");
+      const float speed = e.number("speed");
+      const std::string image = e.text("image");
+      const bool flipX = e.flag("flipX");
+      const std::string patrol = e.text("patrol");
       const std::string enemyName = SpriteEX::GetName(GameData.ResourceDir + image);
       Enemy* enemy = Enemy::create();
       if (!enemy) {
@@ -273,15 +224,19 @@ bool LevelScene::loadXML() {
                  id);
       enemy->patrolType = patrol;
       owner.set(enemy);
-    } else if (name == "point") {
-      const int x = levelfile::parseInt(XMLGetAttribute(r, "x"));
-      const int y = levelfile::parseInt(XMLGetAttribute(r, "y"));
+    } else if (e.kind == Kind::Point) {
+      const int x = e.integer("x");
+      const int y = e.integer("y");
       const engine::Vec2 point(static_cast<float>(x), static_cast<float>(y));
       if (owner.enemy) owner.enemy->AddPatrolPathPoint(point);
       else if (owner.atom) owner.atom->AddPatrolPathPoint(point);
     }
   }
 
+  // What stands after the reader's first error is missing from the part.
+  if (const levelfile::ReadError* readError = part.firstError())
+    engine::logAt(engine::LogLevel::Error, "Level file %s, line %d: %s; the part is read only up to here",
+                  fileName.c_str(), readError->line, readError->message.c_str());
   if (!player) {
     engine::logAt(engine::LogLevel::Error, "Level file %s places no player", fileName.c_str());
     return false;

@@ -11,7 +11,7 @@
 #include "engine/Dialogs.h"
 #include "engine/HeadlessDialogBackend.h"
 #include "engine/TextureCache.h"
-#include "level/LevelAttributeValues.h"
+#include "levelformat/LevelAttributeValues.h"
 #include "level/LevelMusic.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Angles.h"
+#include "levelformat/LevelAttributeValues.h"
 
 namespace levels {
 
@@ -50,7 +51,7 @@ std::optional<Box> bodyBox(const Element& e, const Pictures& pictures) {
   };
   switch (e.kind) {
     case ElementKind::Wall:
-      return sized(drawnWallImage(e.image), e.angle, 1);
+      return sized(levelfile::wallPicture(e.image), e.angle, 1);
     case ElementKind::Door:
       return sized("wall.png", e.angle, 1);
     case ElementKind::ForceField:

@@ -12,6 +12,7 @@
 #include "Reachability.h"
 #include "app/LevelAtoms.h"
 #include "engine/Angles.h"
+#include "levelformat/LevelAttributeValues.h"
 
 namespace levels {
 
@@ -165,7 +166,7 @@ class FileCheck {
     if (!pictures_.knowsResources()) return;
     for (const Element& e : file_.elements) {
       if (!e.attributes.count("image")) continue;
-      const std::string drawn = e.kind == ElementKind::Wall ? drawnWallImage(e.image) : e.image;
+      const std::string drawn = e.kind == ElementKind::Wall ? levelfile::wallPicture(e.image) : e.image;
       const auto missing = pictures_.missingFrom(drawn);
       if (missing.empty()) continue;
       std::string folders;

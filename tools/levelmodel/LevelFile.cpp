@@ -1,126 +1,24 @@
 #include "LevelFile.h"
 
-#include <libxml/xmlreader.h>
-
-#include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
-#include "level/LevelFileScreen.h"
-#include "level/LevelLimits.h"
+#include "levelformat/LevelAttributeValues.h"
+#include "levelformat/LevelLimits.h"
+#include "levelformat/PartFile.h"
 
 namespace levels {
 
 namespace {
 
-enum class Type { Int, Real, Bool, Text, Colour };
-
-struct AttributeRule {
-  const char* name;
-  Type type;
-};
-
-struct ElementRule {
-  const char* name;
-  ElementKind kind;
-  std::vector<AttributeRule> attributes;
-};
-
-// What the game's loader reads from each element, with the type it parses.
-const std::vector<ElementRule>& elementRules() {
-  static const std::vector<ElementRule> rules = {
-      {"level", ElementKind::Level, {{"width", Type::Int}, {"height", Type::Int}}},
-      {"walls", ElementKind::Walls, {{"color", Type::Colour}}},
-      {"player", ElementKind::Player, {{"x", Type::Real}, {"y", Type::Real}}},
-      {"key",
-       ElementKind::Key,
-       {{"x", Type::Int}, {"y", Type::Int}, {"image", Type::Text}, {"id", Type::Int}, {"angle", Type::Int}}},
-      {"atom", ElementKind::Atom, {{"x", Type::Int}, {"y", Type::Int}, {"patrol", Type::Text}}},
-      {"portal",
-       ElementKind::Portal,
-       {{"x", Type::Int}, {"y", Type::Int}, {"image", Type::Text}, {"id", Type::Int}}},
-      {"spaceObject",
-       ElementKind::SpaceObject,
-       {{"x", Type::Int}, {"y", Type::Int}, {"scale", Type::Real}, {"image", Type::Text}}},
-      {"galaxy",
-       ElementKind::Galaxy,
-       {{"x", Type::Int},
-        {"y", Type::Int},
-        {"angle", Type::Real},
-        {"scale", Type::Real},
-        {"image", Type::Text}}},
-      {"wall",
-       ElementKind::Wall,
-       {{"x", Type::Real},
-        {"y", Type::Real},
-        {"angle", Type::Int},
-        {"flipX", Type::Bool},
-        {"image", Type::Text}}},
-      {"door",
-       ElementKind::Door,
-       {{"x", Type::Real}, {"y", Type::Real}, {"angle", Type::Real}, {"id", Type::Int}}},
-      {"forcefield",
-       ElementKind::ForceField,
-       {{"x", Type::Int}, {"y", Type::Int}, {"angle", Type::Int}, {"id", Type::Real}, {"image", Type::Text}}},
-      {"enemy",
-       ElementKind::Enemy,
-       {{"x", Type::Int},
-        {"y", Type::Int},
-        {"id", Type::Int},
-        {"speed", Type::Real},
-        {"image", Type::Text},
-        {"flipX", Type::Bool},
-        {"patrol", Type::Text}}},
-      {"point", ElementKind::Point, {{"x", Type::Int}, {"y", Type::Int}}},
-  };
-  return rules;
-}
-
-const ElementRule* ruleFor(const std::string& name) {
-  for (const ElementRule& rule : elementRules())
-    if (name == rule.name) return &rule;
-  return nullptr;
-}
-
-std::string text(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
-
-// The value the loader would read, and whether the text says exactly that.
-bool parseInt(const std::string& s, int& out) {
-  out = std::atoi(s.c_str());
-  // A sign and digits. Checked by hand: the standard regex matcher recurses
-  // once per character, and a long run of digits overflowed the stack.
-  size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
-  if (i == s.size()) return false;
-  for (; i < s.size(); ++i)
-    if (s[i] < '0' || s[i] > '9') return false;
-  return true;
-}
-
-bool parseReal(const std::string& s, double& out) {
-  const char* begin = s.c_str();
-  char* end = nullptr;
-  errno = 0;
-  out = static_cast<float>(std::strtod(begin, &end));
-  if (end == begin) out = 0;
-  // The game reads what is no finite float ("inf", "nan", 1e39) as 0.
-  const bool finite = std::isfinite(out);
-  if (!finite) out = 0;
-  return !s.empty() && end == begin + s.size() && errno == 0 && finite;
-}
-
-struct ErrorSink {
-  std::vector<std::pair<int, std::string>> errors;
-};
-
-void collectError(void* arg, xmlErrorPtr error) {
-  if (!error) return;
-  std::string message = error->message ? error->message : "unknown XML error";
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  static_cast<ErrorSink*>(arg)->errors.emplace_back(error->line, message);
+// Whether text names a zone folder: a sign and digits.
+bool isWholeNumber(const std::string& s, int& out) {
+  bool exact = false;
+  out = levelfile::parseInt(s, exact);
+  return exact;
 }
 
 void fileNameParts(LevelFile& file) {
@@ -132,19 +30,13 @@ void fileNameParts(LevelFile& file) {
   if (!std::regex_match(base, m, name)) return;
   const std::string zoneText = p.parent_path().filename().string();
   int zone = 0;
-  if (!parseInt(zoneText, zone)) return;
+  if (!isWholeNumber(zoneText, zone)) return;
   file.zone = zone;
   file.level = std::atoi(m[1].str().c_str());
   file.part = std::atoi(m[2].str().c_str());
 }
 
 }  // namespace
-
-const char* elementName(ElementKind kind) {
-  for (const ElementRule& rule : elementRules())
-    if (rule.kind == kind) return rule.name;
-  return "?";
-}
 
 std::vector<const Element*> LevelFile::all(ElementKind kind) const {
   std::vector<const Element*> found;
@@ -195,117 +87,98 @@ LevelFile readLevelFile(const std::string& path) {
     problem(0, "", "cannot be read as XML (missing or unreadable file)");
     return file;
   }
-  const levelfile::Screening screening = levelfile::screenLevelFile(contents, path);
-  if (!screening.accepted) {
-    problem(screening.line, "", screening.reason + " (the game refuses the file)");
+  const levelfile::PartFile part = levelfile::readPartFile(contents, path);
+  if (part.refused()) {
+    problem(part.screening.line, "", part.screening.reason + " (the game refuses the file)");
     return file;
   }
-
-  ErrorSink sink;
-  xmlTextReaderPtr reader =
-      xmlReaderForMemory(contents.data(), static_cast<int>(contents.size()), path.c_str(), nullptr,
-                         XML_PARSE_NOBLANKS | XML_PARSE_NOCDATA | XML_PARSE_NONET);
-  if (!reader) {
+  if (!part.opened) {
     problem(0, "", "cannot be read as XML (missing or unreadable file)");
     return file;
   }
-  xmlTextReaderSetStructuredErrorHandler(reader, collectError, &sink);
   file.parsed = true;
 
-  bool seenRoot = false;
   int owner = -1;  // index of the current patrol owner in file.elements
-  int result = 0;
-  while ((result = xmlTextReaderRead(reader)) == 1) {
-    if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) continue;
-    const std::string name = text(xmlTextReaderConstName(reader));
-    xmlNodePtr node = xmlTextReaderCurrentNode(reader);
-    const int line = node ? static_cast<int>(xmlGetLineNo(node)) : xmlTextReaderGetParserLineNumber(reader);
-    const bool isRoot = !seenRoot;
-    seenRoot = true;
-    const ElementRule* rule = ruleFor(name);
-    if (!rule) {
-      if (!isRoot && name != "color")
-        problem(line, name, "unknown element <" + name + ">: the game ignores it");
-      continue;
-    }
+  auto other = part.otherElements.begin();
+  auto reportOthersBefore = [&](std::size_t index) {
+    for (; other != part.otherElements.end() && other->before <= index; ++other)
+      if (!other->isRoot && other->name != "color")
+        problem(other->line, other->name, "unknown element <" + other->name + ">: the game ignores it");
+  };
+  for (std::size_t index = 0; index < part.elements.size(); ++index) {
+    reportOthersBefore(index);
+    const levelfile::PartElement& read = part.elements[index];
+    const std::string name = elementName(read.kind);
+    const int line = read.line;
 
     Element e;
-    e.kind = rule->kind;
+    e.kind = read.kind;
     e.line = line;
-    while (xmlTextReaderMoveToNextAttribute(reader) == 1)
-      e.attributes[text(xmlTextReaderConstName(reader))] = text(xmlTextReaderConstValue(reader));
-    xmlTextReaderMoveToElement(reader);
+    for (const levelfile::AttributeValue& value : read)
+      if (value.present) e.attributes[value.rule->name] = value.text;
+    for (const auto& [attribute, value] : read.otherAttributes) e.attributes[attribute] = value;
 
-    for (const auto& [attribute, value] : e.attributes) {
+    for (const auto& written : e.attributes) {
       bool known = false;
-      for (const AttributeRule& a : rule->attributes) known = known || attribute == a.name;
-      if (!known) problem(line, name, "unknown attribute '" + attribute + "': the game ignores it");
+      for (const levelfile::AttributeValue& value : read) known = known || written.first == value.rule->name;
+      if (!known) problem(line, name, "unknown attribute '" + written.first + "': the game ignores it");
     }
-    for (const AttributeRule& a : rule->attributes) {
-      auto it = e.attributes.find(a.name);
-      if (it == e.attributes.end()) {
+    for (const levelfile::AttributeValue& value : read) {
+      const std::string attr = value.rule->name;
+      if (!value.present) {
         problem(line, name,
-                std::string("missing attribute '") + a.name +
+                "missing attribute '" + attr +
                     "' (the game logs \"XML missing attribute\" and reads it as empty)");
         continue;
       }
-      const std::string& v = it->second;
-      const std::string attr = a.name;
-      int i = 0;
-      double r = 0;
-      switch (a.type) {
-        case Type::Int:
-          if (!parseInt(v, i))
+      const std::string& v = value.text;
+      switch (value.rule->type) {
+        case levelfile::ValueType::Int:
+        case levelfile::ValueType::Real: {
+          const bool whole = value.rule->type == levelfile::ValueType::Int;
+          if (!value.exact)
             problem(line, name,
-                    attr + "=\"" + v + "\" is not a whole number (the game would read " + std::to_string(i) +
-                        ")");
+                    attr + "=\"" + v + "\"" +
+                        (whole ? " is not a whole number (the game would read " +
+                                     std::to_string(value.integer) + ")"
+                               : " is not a number"));
+          const double number = whole ? value.integer : value.number;
           if (attr == "x")
-            e.x = i;
+            e.x = number;
           else if (attr == "y")
-            e.y = i;
-          else if (attr == "id")
-            e.id = i;
+            e.y = number;
           else if (attr == "angle")
-            e.angle = i;
-          else if (attr == "width")
-            e.width = i;
-          else if (attr == "height")
-            e.height = i;
-          break;
-        case Type::Real:
-          if (!parseReal(v, r)) problem(line, name, attr + "=\"" + v + "\" is not a number");
-          if (attr == "x")
-            e.x = r;
-          else if (attr == "y")
-            e.y = r;
-          else if (attr == "angle")
-            e.angle = r;
+            e.angle = number;
           else if (attr == "scale")
-            e.scale = r;
+            e.scale = number;
           else if (attr == "speed")
-            e.speed = r;
+            e.speed = number;
+          else if (attr == "width")
+            e.width = value.integer;
+          else if (attr == "height")
+            e.height = value.integer;
+          else if (attr == "id" && whole)
+            e.id = value.integer;
           else if (attr == "id")
-            e.delay = r;  // a force field's id is its start delay
+            e.delay = number;  // a force field's id is its start delay
           break;
-        case Type::Bool:
-          if (v != "true" && v != "false")
+        }
+        case levelfile::ValueType::Bool:
+          if (!value.exact)
             problem(line, name,
                     attr + "=\"" + v + "\" is neither true nor false (the game reads it as false)");
-          e.flipX = v == "true";
+          e.flipX = value.flag;
           break;
-        case Type::Text:
+        case levelfile::ValueType::Text:
           if (attr == "image")
             e.image = v;
           else if (attr == "patrol")
             e.patrol = v;
           break;
-        case Type::Colour: {
-          static const std::regex colour(R"(#[0-9A-Fa-f]{6})");
-          if (!std::regex_match(v, colour))
-            problem(line, name, attr + "=\"" + v + "\" is not a colour written #RRGGBB");
+        case levelfile::ValueType::Colour:
+          if (!value.exact) problem(line, name, attr + "=\"" + v + "\" is not a colour written #RRGGBB");
           e.color = v;
           break;
-        }
       }
     }
     if (e.kind == ElementKind::Point) {
@@ -317,16 +190,16 @@ LevelFile readLevelFile(const std::string& path) {
       continue;
     }
     file.elements.push_back(std::move(e));
-    if (rule->kind == ElementKind::Atom || rule->kind == ElementKind::Enemy)
+    if (read.kind == ElementKind::Atom || read.kind == ElementKind::Enemy)
       owner = static_cast<int>(file.elements.size()) - 1;
   }
-  if (result < 0 || !sink.errors.empty()) {
-    for (const auto& [line, message] : sink.errors)
-      problem(line, "", "XML error: " + message + " (the game stops reading here)");
-    if (sink.errors.empty()) problem(0, "", "XML error (the game stops reading here)");
+  reportOthersBefore(part.elements.size());
+  if (part.stopped || !part.errors.empty()) {
+    for (const levelfile::ReadError& readError : part.errors)
+      problem(readError.line, "", "XML error: " + readError.message + " (the game stops reading here)");
+    if (part.errors.empty()) problem(0, "", "XML error (the game stops reading here)");
   }
-  xmlFreeTextReader(reader);
-  if (!seenRoot && sink.errors.empty()) problem(0, "", "no elements: the file is empty");
+  if (!part.sawElement && part.errors.empty()) problem(0, "", "no elements: the file is empty");
   return file;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // One level part file as the game reads it: every element the loader acts on,
-// in document order, with its attributes parsed the way the loader parses
-// them and the line it stands on. Reading collects problems instead of
-// stopping, so a checker can report them all.
+// in document order, with its attributes read by the game's own reader
+// (levelformat/PartFile.h) and the line it stands on. Reading collects
+// problems instead of stopping, so a checker can report them all.
 #include <map>
 #include <string>
 #include <vector>
+
+#include "levelformat/PartSchema.h"
 
 namespace levels {
 
@@ -16,23 +18,9 @@ struct Diagnostic {
   std::string message;
 };
 
-enum class ElementKind {
-  Level,
-  Walls,
-  Player,
-  Key,
-  Atom,
-  Portal,
-  SpaceObject,
-  Galaxy,
-  Wall,
-  Door,
-  ForceField,
-  Enemy,
-  Point
-};
-
-const char* elementName(ElementKind kind);
+// The elements and the schema are the game's own (levelformat/PartSchema.h).
+using ElementKind = levelfile::ElementKind;
+using levelfile::elementName;
 
 struct Vec {
   double x = 0, y = 0;

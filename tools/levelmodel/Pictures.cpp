@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "levelformat/LevelAttributeValues.h"
+
 namespace levels {
 
 namespace {
@@ -75,22 +77,7 @@ PictureSize Pictures::sizeOf(const std::string& name) const {
   return size;
 }
 
-std::string drawnWallImage(const std::string& image) {
-  if (image.find("wall2.png") != std::string::npos) return "wall.png";
-  if (image.find("wall_long2.png") != std::string::npos) return "wall_long.png";
-  if (image.find("wall_half2.png") != std::string::npos) return "wall_half.png";
-  return image;
-}
-
-int keyKindOf(const std::string& image) {
-  if (image.find("crystal1") != std::string::npos) return 16;
-  if (image.find("crystal2") != std::string::npos) return 19;
-  if (image.find("crystal3") != std::string::npos) return 15;
-  if (image.find("crystal4") != std::string::npos) return 18;
-  return 1;
-}
-
-bool isSwitchImage(const std::string& image) { return keyKindOf(image) == 15; }
-bool isFirstGroupImage(const std::string& image) { return keyKindOf(image) == 16; }
+bool isSwitchImage(const std::string& image) { return levelfile::keyKind(image) == 15; }
+bool isFirstGroupImage(const std::string& image) { return levelfile::keyKind(image) == 16; }
 
 }  // namespace levels

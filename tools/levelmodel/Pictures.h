@@ -29,11 +29,8 @@ class Pictures {
   mutable std::map<std::string, PictureSize> cache_;
 };
 
-// The picture the loader really draws for a wall image ("wall2.png" -> "wall.png", ...).
-std::string drawnWallImage(const std::string& image);
-
-// Key kind codes from the picture name, as the loader picks them.
-int keyKindOf(const std::string& image);
+// Key kinds by picture name, as the loader picks them (levelfile::keyKind);
+// the picture a wall is drawn with is levelfile::wallPicture.
 bool isSwitchImage(const std::string& image);      // kind 15, a switch
 bool isFirstGroupImage(const std::string& image);  // kind 16, always counted in the first group
 

@@ -25,6 +25,7 @@
 #include "LevelFile.h"
 #include "Pictures.h"
 #include "engine/Angles.h"
+#include "levelformat/LevelAttributeValues.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ class Painter {
     const double radius = orbRadius(pictures_);
     for (const Element& e : file.elements) {
       switch (e.kind) {
-        case ElementKind::Wall: picture(drawnWallImage(e.image), e.x, e.y, e.angle, 1, &wallColour); break;
+        case ElementKind::Wall: picture(levelfile::wallPicture(e.image), e.x, e.y, e.angle, 1, &wallColour); break;
         case ElementKind::Door: {
           const Colour c = e.id == 0 ? Colour{0, 1, 0} : e.id == 99 ? Colour{0.88, 0.88, 0.88}
                                    : e.id > 0 ? Colour{1, 0.59, 0} : Colour{1, 1, 0.39};
@@ -151,7 +152,7 @@ class Painter {
           break;
         }
         case ElementKind::Key: {
-          const int kind = keyKindOf(e.image);
+          const int kind = levelfile::keyKind(e.image);
           const Colour c = kind == 16 ? Colour{0, 1, 0} : kind == 19 ? Colour{1, 0.69, 0}
                            : kind == 15 ? Colour{0.2, 1, 0.2} : kind == 18 ? Colour{1, 0.94, 0} : Colour{1, 1, 1};
           picture(e.image, e.x, e.y, e.angle, 1, &c);

@@ -1,4 +1,4 @@
-#include "level/LevelFileScreen.h"
+#include "levelformat/LevelFileScreen.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -8,30 +8,25 @@
 #include <cstring>
 #include <map>
 
-#include "level/LevelAttributeValues.h"
-#include "level/LevelLimits.h"
+#include "levelformat/LevelAttributeValues.h"
+#include "levelformat/LevelLimits.h"
+#include "levelformat/PartSchema.h"
 
 namespace levelfile {
 namespace {
 
-// The elements the loader acts on, and whether it reads their position as a
-// whole number (leading digits) or as a real.
-struct Positioned {
-  const char* name;
-  bool hasPosition;
-  bool realPosition;
-};
-constexpr Positioned kElements[] = {
-    {"level", false, false}, {"walls", false, false}, {"player", true, true},       {"key", true, false},
-    {"atom", true, false},   {"portal", true, false}, {"spaceObject", true, false}, {"galaxy", true, false},
-    {"wall", true, true},    {"door", true, true},    {"forcefield", true, false},  {"enemy", true, false},
-    {"point", true, false},
-};
+// The elements the loader acts on; a prefixed name is none of them: the
+// loader matches the whole name, "a:wall" is no wall.
+const ElementRule* elementOf(const xmlChar* prefix, const xmlChar* localName) {
+  if (prefix) return nullptr;
+  return elementRule(reinterpret_cast<const char*>(localName));
+}
 
-const Positioned* elementOf(const xmlChar* prefix, const xmlChar* localName) {
-  if (prefix) return nullptr;  // the loader matches the whole name: "a:wall" is no wall
-  for (const Positioned& e : kElements)
-    if (std::strcmp(reinterpret_cast<const char*>(localName), e.name) == 0) return &e;
+// The type the loader reads a position attribute with; null for any other attribute.
+const AttributeRule* positionRule(const ElementRule& element, const char* attribute) {
+  if (std::strcmp(attribute, "x") != 0 && std::strcmp(attribute, "y") != 0) return nullptr;
+  for (std::size_t i = 0; i < element.attributeCount; ++i)
+    if (std::strcmp(element.attributes[i].name, attribute) == 0) return &element.attributes[i];
   return nullptr;
 }
 
@@ -65,19 +60,20 @@ void onEntity(void* data, const xmlChar* name, int, const xmlChar*, const xmlCha
 void onElement(void* data, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int,
                const xmlChar**, int attributeCount, int, const xmlChar** attributes) {
   State& state = *static_cast<State*>(data);
-  const Positioned* element = elementOf(prefix, localName);
+  const ElementRule* element = elementOf(prefix, localName);
   if (!element) return;
   ++state.total;
   ++state.counts[element->name];
-  if (!element->hasPosition || !state.verdict.accepted) return;
+  if (!state.verdict.accepted) return;
   // Five entries an attribute: local name, prefix, namespace, value start, value end.
   for (int i = 0; i < attributeCount; ++i) {
     const xmlChar* const* a = attributes + 5 * i;
     if (a[1]) continue;
     const char* attribute = reinterpret_cast<const char*>(a[0]);
-    if (std::strcmp(attribute, "x") != 0 && std::strcmp(attribute, "y") != 0) continue;
+    const AttributeRule* position = positionRule(*element, attribute);
+    if (!position) continue;
     const std::string text(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]));
-    const double value = element->realPosition ? parseReal(text) : parseInt(text);
+    const double value = position->type == ValueType::Real ? parseReal(text) : parseInt(text);
     if (std::fabs(value) > kMaxCoordinate) {
       // Stopping the parser frees its input: nothing of it may be read after this.
       refuse(state, std::string("a <") + element->name + "> at " + attribute + "=\"" + text.substr(0, 32) +

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/Director.h"
-#include "engine/Geometry.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/core/Geometry.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
 
 class DrawnPath {
  public:

@@ -9,9 +9,9 @@
 
 #include <chrono>
 
-#include "engine/Actions.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/nodes/Sprite.h"
 
 using namespace engine;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "GameBenchSupport.h"
-#include "engine/AutoreleasePool.h"
+#include "engine/core/AutoreleasePool.h"
 #include "physics/MyContactListener.h"
 
 namespace {

@@ -14,14 +14,14 @@
 #include <string>
 
 #include "app/GameData.h"
-#include "engine/AudioEngine.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/rendering/Renderer.h"
+#include "engine/rendering/TextureCache.h"
 #include "platform/DataDirectory.h"
 #include "screens/LoadingScene.h"
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Plist.h"
+#include "engine/core/Log.h"
+#include "engine/files/Plist.h"
 
 namespace {
 

@@ -23,15 +23,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/TextureCache.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/rendering/Renderer.h"
+#include "engine/rendering/Texture.h"
+#include "engine/rendering/TextureCache.h"
 
 namespace {
 

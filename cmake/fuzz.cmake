@@ -11,7 +11,9 @@ endif()
 set(HALCYRA_FUZZ_RESOURCES "${HALCYRA_RESOURCES_DIR}" CACHE PATH "Resources folder the fuzzers read")
 
 set(HALCYRA_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-foreach(library halcyra_engine halcyra_levelformat halcyra_game_objects halcyra_game halcyra_desktop halcyra_levelmodel)
+get_property(HALCYRA_ENGINE_ROOM_TARGETS GLOBAL PROPERTY HALCYRA_ENGINE_ROOM_TARGETS)
+foreach(library halcyra_engine ${HALCYRA_ENGINE_ROOM_TARGETS} halcyra_levelformat halcyra_game_objects halcyra_game
+        halcyra_desktop halcyra_levelmodel)
   target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link ${HALCYRA_FUZZ_SANITIZERS})
   target_link_options(${library} PUBLIC -fsanitize=address,undefined)
 endforeach()

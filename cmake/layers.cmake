@@ -1,5 +1,5 @@
 # Include roots per source folder, so each layer sees only the headers it may
-# use. Headers are included by folder ("engine/Node.h", "app/GameData.h"); a
+# use. Headers are included by folder ("engine/nodes/Node.h", "app/GameData.h"); a
 # target given the root of "engine" finds engine/... and nothing else of src/,
 # so an engine file that includes "app/GameData.h" does not compile.
 #

@@ -9,7 +9,7 @@ add_library(halcyra_tsan_store STATIC
   ${CMAKE_SOURCE_DIR}/src/app/StringFormat.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataDirectory.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/desktop/DesktopOSHelper.cpp
-  ${CMAKE_SOURCE_DIR}/src/engine/Log.cpp)
+  ${CMAKE_SOURCE_DIR}/src/engine/core/Log.cpp)
 target_include_directories(halcyra_tsan_store PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(halcyra_tsan_store PUBLIC PkgConfig::TSAN_SQLITE Threads::Threads)
 halcyra_warnings(halcyra_tsan_store)

@@ -54,11 +54,9 @@ add_compile_options(-fno-exceptions)
 
 include(cmake/layers.cmake)
 
-halcyra_layer_sources(HALCYRA_ENGINE_SOURCES engine)
-add_library(halcyra_engine STATIC ${HALCYRA_ENGINE_SOURCES})
-halcyra_layer_includes(halcyra_engine PUBLIC engine)
+include(cmake/engine_rooms.cmake)
+halcyra_engine_rooms(halcyra_engine halcyra_web_deps)
 target_link_libraries(halcyra_engine PUBLIC halcyra_web_deps)
-halcyra_warnings(halcyra_engine)
 
 # The objects below the level, which see no level/ or screens/ header, and
 # the level and the screens above them in one archive (as in the native build).

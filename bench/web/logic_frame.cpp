@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../GameBenchSupport.h"
-#include "engine/TransitionFade.h"
+#include "engine/director/TransitionFade.h"
 
 int main(int argc, char** argv) {
   gamebench::Part part;

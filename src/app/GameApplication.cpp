@@ -5,10 +5,10 @@
 #include "app/PartPath.h"
 #include "app/ScreenFlow.h"
 #include "app/ScreenTransition.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Scene.h"
 
 GameApplication::~GameApplication() = default;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/director/Application.h"
 
 // How the game opens: on the loading screen, or straight in a level (the
 // desktop host's --start and --mode).

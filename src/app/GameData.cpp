@@ -17,10 +17,10 @@
 #include "app/SettingRanges.h"
 #include "app/StringFormat.h"
 #include "app/ZoneLevels.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Plist.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/Plist.h"
 
 CGameData GameData;
 

@@ -7,8 +7,8 @@
 // copied values and never touch it.
 #include <string>
 
-#include "engine/Geometry.h"
-#include "engine/Ref.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 
 class SQLiteDatabase;
 struct AtomsWrite;

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 PendingSaves::~PendingSaves() {
   waitAll();

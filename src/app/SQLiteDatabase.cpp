@@ -15,7 +15,7 @@
 #include "app/LevelResult.h"
 #include "app/OSHelper.h"
 #include "app/SaturatingCount.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

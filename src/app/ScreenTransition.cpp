@@ -1,8 +1,8 @@
 #include "app/ScreenTransition.h"
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/TransitionFade.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
 
 void showScreen(engine::Scene* scene) {
   if (!scene) {

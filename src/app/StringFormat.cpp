@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 // vsnprintf only reports an error for text it can never produce (a bad wide

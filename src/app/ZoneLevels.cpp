@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/Plist.h"
+#include "engine/core/Log.h"
+#include "engine/files/Plist.h"
 
 int zoneLevelCount(const engine::PlistValue& zones, int zone) {
   const std::string key = std::to_string(zone);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/GameData.h"
-#include "engine/Actions.h"
-#include "engine/Angles.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Angles.h"
 #include "objects/Atom.h"
 #include "objects/Orb.h"
 

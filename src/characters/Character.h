@@ -5,7 +5,7 @@
 // invisible; its Orb child is what shows.
 #include <box2d/box2d.h>
 
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 #include "physics/SpriteEX.h"
 
 class Orb;

@@ -19,10 +19,10 @@
 #include <string>
 
 #include "characters/Character.h"
-#include "engine/Factory.h"
-#include "engine/Geometry.h"
-#include "engine/RefVector.h"
-#include "engine/Sprite.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/RefVector.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Sprite.h"
 #include "physics/RayBundle.h"
 
 class LevelContext;

@@ -1,7 +1,7 @@
 #include "characters/PathDot.h"
 
 #include "app/GameData.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 PathDot* PathDot::create() { return engine::createInitialised<PathDot>(); }
 

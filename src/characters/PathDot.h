@@ -1,8 +1,8 @@
 #pragma once
 // One glowing dot of the player's path. The level's path pulse makes it
 // pulse until the orb eats it.
-#include "engine/Factory.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Sprite.h"
 
 class PathDot : public engine::Sprite {
  public:

@@ -1,9 +1,9 @@
 #include "characters/PathEndMarker.h"
 
 #include "app/GameData.h"
-#include "engine/Actions.h"
-#include "engine/Repeat.h"
-#include "engine/Sequence.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/Sequence.h"
 #include "physics/CircleBody.h"
 #include "physics/CollisionCategories.h"
 

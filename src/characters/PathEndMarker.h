@@ -4,7 +4,7 @@
 // force fields stop it; it touches nothing else.
 #include <box2d/box2d.h>
 
-#include "engine/Factory.h"
+#include "engine/nodes/Factory.h"
 #include "physics/SpriteEX.h"
 
 class PathEndMarker : public SpriteEX {

@@ -5,8 +5,8 @@
 
 #include "app/DesignMetres.h"
 #include "app/GameData.h"
-#include "engine/Actions.h"
-#include "engine/Angles.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Angles.h"
 #include "objects/ObjectBody.h"
 
 namespace {

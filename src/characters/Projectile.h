@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Factory.h"
+#include "engine/nodes/Factory.h"
 #include "physics/SpriteEX.h"
 
 class Projectile : public SpriteEX {

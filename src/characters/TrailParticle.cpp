@@ -5,8 +5,8 @@
 #include "app/GameData.h"
 #include "dots/SparkDrift.h"
 #include "dots/SparkTrail.h"
-#include "engine/Angles.h"
-#include "engine/Random.h"
+#include "engine/core/Angles.h"
+#include "engine/core/Random.h"
 #include "levelapi/LevelContext.h"
 
 const char* const TrailParticle::kPicture = "orbDot.png";

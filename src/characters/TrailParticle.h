@@ -1,8 +1,8 @@
 #pragma once
 // A spark the moving orb leaves behind: it drifts off sideways, swells and
 // fades, then leaves the layer by itself.
-#include "engine/Factory.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Sprite.h"
 
 class LevelContext;
 

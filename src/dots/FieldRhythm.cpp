@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "app/GameData.h"
-#include "engine/NodeLook.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
-#include "engine/Tween.h"
+#include "engine/actions/NodeLook.h"
+#include "engine/actions/Tween.h"
+#include "engine/core/Random.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <cstdint>
 
 #include "dots/StaggeredDots.h"
-#include "engine/ActionInterval.h"
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/PhaseClock.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/PhaseClock.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Node.h"
 
 class FieldRhythm : public engine::ActionInterval {
  public:

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <limits>
 
-#include "engine/Tween.h"
+#include "engine/actions/Tween.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 // frame.
 #include <cstddef>
 
-#include "engine/ActionInterval.h"
-#include "engine/HeldNodes.h"
-#include "engine/Node.h"
-#include "engine/PhaseClock.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/HeldNodes.h"
+#include "engine/actions/PhaseClock.h"
+#include "engine/nodes/Node.h"
 
 class PathPulse : public engine::ActionInterval {
  public:

@@ -3,9 +3,9 @@
 #include <iterator>
 #include <limits>
 
-#include "engine/NodeLook.h"
-#include "engine/Sprite.h"
-#include "engine/Tween.h"
+#include "engine/actions/NodeLook.h"
+#include "engine/actions/Tween.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 

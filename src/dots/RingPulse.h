@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "dots/StaggeredDots.h"
-#include "engine/ActionInterval.h"
-#include "engine/PhaseClock.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/PhaseClock.h"
 
 class RingPulse : public engine::ActionInterval {
  public:

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/Tween.h"
+#include "engine/actions/Tween.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 // speed-wrapped repeat-forever per part is three little action trees a ring,
 // and the atoms and orbs of a level stepped dozens of them every frame. The
 // values are the ones those moves and turns would set, frame for frame.
-#include "engine/ActionInterval.h"
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/PhaseClock.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/PhaseClock.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Node.h"
 
 class RingSpin : public engine::ActionInterval {
  public:

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/Log.h"
-#include "engine/Tween.h"
+#include "engine/actions/Tween.h"
+#include "engine/core/Log.h"
 
 bool SparkDrift::Motion::valid(double lifetime, double brighten) {
   return lifetime > 0 && std::isfinite(lifetime) && brighten > 0 && brighten < 1;

@@ -9,10 +9,10 @@
 // sets the same values, frame for frame, with one small action per spark.
 #include <cstdint>
 
-#include "engine/ActionInterval.h"
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/PhaseClock.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/PhaseClock.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Node.h"
 
 class SparkDrift final : public engine::ActionInterval {
  public:

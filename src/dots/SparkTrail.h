@@ -9,9 +9,9 @@
 #include <cstddef>
 
 #include "dots/SparkDrift.h"
-#include "engine/ActionInterval.h"
-#include "engine/HeldNodes.h"
-#include "engine/Node.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/HeldNodes.h"
+#include "engine/nodes/Node.h"
 
 class SparkTrail : public engine::ActionInterval {
  public:

@@ -4,9 +4,9 @@
 // holds every dot it was given for as long as it lives.
 #include <cstddef>
 
-#include "engine/HeldNodes.h"
-#include "engine/PhaseClock.h"
-#include "engine/Sprite.h"
+#include "engine/actions/HeldNodes.h"
+#include "engine/actions/PhaseClock.h"
+#include "engine/nodes/Sprite.h"
 
 template <typename State>
 class StaggeredDots {

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "app/GameData.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/text/Label.h"
 #include "level/LevelScene.h"
 
 namespace {

@@ -16,10 +16,10 @@
 
 #include "dots/PathPulse.h"
 #include "dots/SparkTrail.h"
-#include "engine/Factory.h"
-#include "engine/Geometry.h"
-#include "engine/Layer.h"
-#include "engine/Texture.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
+#include "engine/rendering/Texture.h"
 #include "levelapi/LevelContext.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // Where a touch on the level goes: to the player's orb while the level plays,
 // to the pause menu's sliders while a menu is open.
 #include "characters/Player.h"
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 #include "level/LevelHud.h"
 #include "level/LevelScene.h"
 

@@ -1,7 +1,7 @@
 // The pause menu's three settings sliders.
 #include "app/GameData.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
 #include "level/LevelScene.h"
 #include "level/ValueSlider.h"
 

@@ -7,11 +7,11 @@
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
 #include "app/SettingRanges.h"
-#include "engine/AudioEngine.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/text/Label.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Factory.h"
-#include "engine/Geometry.h"
-#include "engine/Ref.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/nodes/Factory.h"
 
 namespace engine {
 class LabelBMFont;

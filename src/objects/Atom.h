@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "engine/Factory.h"
-#include "engine/Geometry.h"
-#include "engine/RefVector.h"
-#include "engine/Sprite.h"
 #include "dots/RingSpin.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/RefVector.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Sprite.h"
 #include "physics/SpriteEX.h"
 
 class LevelContext;

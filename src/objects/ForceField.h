@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Factory.h"
+#include "engine/nodes/Factory.h"
 #include "objects/ObjectBody.h"
 #include "physics/SpriteEX.h"
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "app/GameData.h"
-#include "engine/Actions.h"
-#include "engine/AudioEngine.h"
-#include "engine/Node.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/Node.h"
 
 void playObjectSound(const std::string& path, float pitch) {
   playObjectSound(path, pitch, GameData.SoundFXVolume);

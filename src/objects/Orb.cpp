@@ -4,10 +4,10 @@
 
 #include "app/GameData.h"
 #include "app/GameMode.h"
-#include "engine/Actions.h"
-#include "engine/Angles.h"
-#include "engine/Repeat.h"
-#include "engine/Sequence.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/Sequence.h"
+#include "engine/core/Angles.h"
 #include "objects/Atom.h"
 #include "physics/SpriteEX.h"
 

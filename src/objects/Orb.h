@@ -2,9 +2,9 @@
 // The glowing ball every character wears: soft circular layers, highlight
 // streaks, a direction eye and an Atom at its heart. It has no logic; the
 // owner moves, scales, tints and fades its parts.
-#include "engine/Factory.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
 
 class Atom;
 

@@ -2,12 +2,12 @@
 
 #include "app/DesignMetres.h"
 #include "app/GameData.h"
-#include "engine/Actions.h"
-#include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "dots/RingPulse.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Sprite.h"
 #include "levelapi/LevelContext.h"
 #include "objects/ObjectBody.h"
-#include "dots/RingPulse.h"
 #include "physics/CollisionCategories.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Factory.h"
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Factory.h"
 #include "physics/SpriteEX.h"
 
 namespace engine {

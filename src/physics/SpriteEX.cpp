@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "app/GameData.h"
-#include "engine/Angles.h"
+#include "engine/core/Angles.h"
 
 SpriteEX* SpriteEX::create(const std::string& imageFileName) {
   auto* sprite = new SpriteEX();

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 class SpriteEX : public engine::Sprite {
  public:

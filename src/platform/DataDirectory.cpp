@@ -8,7 +8,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

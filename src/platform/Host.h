@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Dialogs.h"
-#include "engine/Urls.h"
+#include "engine/system/Dialogs.h"
+#include "engine/system/Urls.h"
 #include "platform/HostOptions.h"
 #include "platform/InputScript.h"
 

@@ -1,7 +1,7 @@
 #include "platform/HostDisplay.h"
 
-#include "engine/Log.h"
-#include "engine/TextureCache.h"
+#include "engine/core/Log.h"
+#include "engine/rendering/TextureCache.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "engine/rendering/Renderer.h"
 
 namespace platform {
 

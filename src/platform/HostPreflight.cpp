@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Log.h"
-#include "engine/PosixRead.h"
+#include "engine/core/Log.h"
+#include "engine/files/PosixRead.h"
 
 namespace platform {
 

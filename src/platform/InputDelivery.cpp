@@ -1,11 +1,11 @@
 #include "platform/InputDelivery.h"
 
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/HeadlessDialogBackend.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/Log.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/core/Log.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/system/HeadlessDialogBackend.h"
 
 namespace platform {
 

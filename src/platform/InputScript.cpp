@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "platform/FloatText.h"
-#include "engine/Log.h"
 
 namespace platform {
 

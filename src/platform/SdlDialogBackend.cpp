@@ -3,8 +3,8 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/Log.h"
-#include "engine/NotificationCenter.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <SDL.h>
 
-#include "engine/Dialogs.h"
+#include "engine/system/Dialogs.h"
 
 namespace platform {
 

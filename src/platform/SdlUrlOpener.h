@@ -1,7 +1,7 @@
 #pragma once
 // The window session's address opener: the system's browser or mail program
 // through SDL_OpenURL. The engine checks the address before it gets here.
-#include "engine/Urls.h"
+#include "engine/system/Urls.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/WindowDialogBackend.h"
 
-#include "engine/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
 #include "platform/SdlDialogBackend.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Dialogs.h"
+#include "engine/system/Dialogs.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 // opening its web page, under a dark title band. Leads back to the zone menu.
 #include <string>
 
-#include "engine/Factory.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class Ref;

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "engine/Log.h"
-#include "engine/Urls.h"
+#include "engine/core/Log.h"
+#include "engine/system/Urls.h"
 
 #ifndef HALCYRA_SUPPORT_EMAIL
 #define HALCYRA_SUPPORT_EMAIL ""

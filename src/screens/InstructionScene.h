@@ -5,9 +5,9 @@
 // the back key, which leads to the zone menu.
 #include <cstdint>
 
-#include "engine/Factory.h"
-#include "engine/Geometry.h"
-#include "engine/Layer.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class MenuItem;

@@ -7,8 +7,8 @@
 // The level layer shows it (app/ScreenFlow.h) once the result's save has
 // started; the screen shows that result, as saved.
 #include "app/LevelResult.h"
-#include "engine/Factory.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class Ref;

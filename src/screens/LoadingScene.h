@@ -1,8 +1,8 @@
 #pragma once
 // The first screen of every launch: stars, a galaxy and the studio's mark
 // while the sound effects load.
-#include "engine/Factory.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class Scene;

@@ -1,7 +1,7 @@
 #include "screens/MenuMusic.h"
 
 #include "app/GameData.h"
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 const char* const kMenuTrack = "Audio/Ominous Intro.mp3";
 

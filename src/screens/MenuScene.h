@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/ZoneLevels.h"
-#include "engine/Factory.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class Menu;

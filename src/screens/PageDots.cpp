@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Menu.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
 #include "screens/ScreenButtons.h"
 
 engine::Menu* makePageDots(int count, int page, const engine::MenuItem::Callback& press) {

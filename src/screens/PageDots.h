@@ -2,7 +2,7 @@
 // The row of dots under a paged menu: the dot of the page shown is disabled,
 // so it shows the "selected" picture; the others show the plain one. All are
 // tinted cyan, and pressing one does nothing but its call-back.
-#include "engine/MenuItem.h"
+#include "engine/nodes/MenuItem.h"
 
 namespace engine {
 class Menu;

@@ -1,7 +1,7 @@
 #include "screens/ScreenButtons.h"
 
 #include "app/GameData.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 engine::Sprite* tintedSprite(const std::string& picture, engine::Color3B tint) {
   engine::Sprite* sprite = engine::Sprite::create(GameData.getResourcePath(picture));

@@ -4,8 +4,8 @@
 // tinted (green unless told otherwise).
 #include <string>
 
-#include "engine/Geometry.h"
-#include "engine/MenuItem.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/MenuItem.h"
 
 namespace engine {
 class Sprite;

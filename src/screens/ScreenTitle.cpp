@@ -1,8 +1,8 @@
 #include "screens/ScreenTitle.h"
 
 #include "app/GameData.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
+#include "engine/director/Director.h"
+#include "engine/text/Label.h"
 #include "screens/ScreenButtons.h"
 
 void addScreenTitle(engine::Node* screen, const std::string& text, ScreenTitlePlace place) {

@@ -2,8 +2,8 @@
 // The settings screen: game speed, music and sound volume sliders, music and
 // sound switches, the reward-service switch and a reset of all stored game
 // data behind a confirmation. Leads back to the zone menu.
-#include "engine/Factory.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class LabelBMFont;

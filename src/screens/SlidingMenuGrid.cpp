@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "app/GameData.h"
-#include "engine/Actions.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
-#include "engine/Touch.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Clock.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Factory.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class Menu;

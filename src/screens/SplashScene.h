@@ -2,8 +2,8 @@
 // The title screen: the logo over growing, fading galaxies and drifting orbs,
 // the difficulty choice (easy, medium, hard; stored at once) and the play
 // button that leads to the zone menu. Its back key ends the app.
-#include "engine/Factory.h"
-#include "engine/Layer.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class LabelBMFont;

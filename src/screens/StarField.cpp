@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "app/GameData.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Random.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 // Every use of r draws a fresh number, as the layout of the field was designed.

@@ -4,9 +4,9 @@
 // Page dots under the grid; a bottom row leading to the title, the
 // instructions, a feedback mail, the social page and the settings. The page
 // shown is remembered in MenuGridStartPage.
-#include "engine/Factory.h"
-#include "engine/Layer.h"
-#include "engine/Plist.h"
+#include "engine/files/Plist.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class Menu;

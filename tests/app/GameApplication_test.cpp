@@ -7,9 +7,9 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Scene.h"
 #include "screens/LoadingScene.h"
 #include "support/GameFixture.h"
 

@@ -11,8 +11,8 @@
 #include "app/LevelResultSupport.h"
 #include "app/SQLiteDatabase.h"
 #include "app/StoreTestSupport.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
 #include "support/FreshGameData.h"
 
 namespace {

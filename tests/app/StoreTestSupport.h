@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
 #include "engine/TestFiles.h"
+#include "engine/core/Log.h"
 #include "platform/DataDirectory.h"
 
 using ScratchDirectory = enginetest::ScratchDirectory;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/GameData.h"
-#include "engine/Angles.h"
+#include "engine/core/Angles.h"
 #include "physics/PhysicsTestWorld.h"
 #include "support/EngineFixture.h"
 #include "support/FreshGameData.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "characters/EnemyLevel.h"
-#include "engine/RefVector.h"
+#include "engine/core/RefVector.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "characters/EnemyLevel.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "objects/Orb.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "characters/EnemyLevel.h"
-#include "engine/Speed.h"
+#include "engine/actions/Speed.h"
 #include "objects/Atom.h"
 #include "objects/Orb.h"
 

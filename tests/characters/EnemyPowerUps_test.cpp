@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "characters/EnemyLevel.h"
-#include "engine/Speed.h"
+#include "engine/actions/Speed.h"
 #include "objects/Atom.h"
 #include "objects/Orb.h"
 

@@ -7,8 +7,8 @@
 
 #include "app/DesignMetres.h"
 #include "characters/EnemyLevel.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Speed.h"
+#include "engine/actions/Speed.h"
+#include "engine/core/AutoreleasePool.h"
 #include "objects/Atom.h"
 #include "objects/Door.h"
 #include "objects/ForceField.h"

@@ -11,7 +11,7 @@
 #include "characters/PathEndMarker.h"
 #include "characters/PlayerTestLevel.h"
 #include "characters/TrailParticle.h"
-#include "engine/Angles.h"
+#include "engine/core/Angles.h"
 #include "objects/Orb.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "LevelChecker.h"
 #include "RoutePlanner.h"
 #include "content/ScratchFolder.h"
-#include "engine/Angles.h"
+#include "engine/core/Angles.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "engine/Actions.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Random.h"
+#include "engine/nodes/Sprite.h"
 #include "objects/ForceField.h"
 #include "objects/ObjectsTestLevel.h"
 #include "objects/Portal.h"

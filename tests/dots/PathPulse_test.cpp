@@ -10,7 +10,7 @@
 
 #include "characters/PathDot.h"
 #include "characters/PlayerTestLevel.h"
-#include "engine/Actions.h"
+#include "engine/actions/Actions.h"
 
 namespace {
 

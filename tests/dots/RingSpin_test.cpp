@@ -11,10 +11,10 @@
 #include <map>
 #include <vector>
 
-#include "engine/Actions.h"
-#include "engine/RefVector.h"
-#include "engine/Speed.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Speed.h"
+#include "engine/core/RefVector.h"
+#include "engine/nodes/Sprite.h"
 #include "objects/ObjectsTestLevel.h"
 
 namespace {

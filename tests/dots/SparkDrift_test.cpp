@@ -5,12 +5,12 @@
 
 #include <vector>
 
+#include "characters/PlayerTestLevel.h"
+#include "characters/TrailParticle.h"
 #include "dots/SparkDrift.h"
 #include "dots/SparkTrail.h"
-#include "characters/TrailParticle.h"
-#include "engine/Actions.h"
-#include "engine/Layer.h"
-#include "characters/PlayerTestLevel.h"
+#include "engine/actions/Actions.h"
+#include "engine/nodes/Layer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/Sprite.h"
 #include "dots/StaggeredDots.h"
+#include "engine/nodes/Sprite.h"
 #include "objects/ObjectsTestLevel.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/AutoreleasePool.h"
-#include "engine/BMFont.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/TextureCache.h"
 #include "TestFiles.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Node.h"
+#include "engine/rendering/Renderer.h"
+#include "engine/rendering/TextureCache.h"
+#include "engine/text/BMFont.h"
 
 namespace rendertest {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace enginetest {
 

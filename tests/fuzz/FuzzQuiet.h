@@ -1,7 +1,7 @@
 #pragma once
 // Fuzz targets run millions of inputs: the game's log would drown libFuzzer's
 // own report, so every message is dropped.
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace fuzzing {
 

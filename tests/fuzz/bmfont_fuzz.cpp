@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/BMFont.h"
 #include "FuzzQuiet.h"
+#include "engine/text/BMFont.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzing::silenceGameLog();

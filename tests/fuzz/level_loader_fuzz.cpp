@@ -8,21 +8,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzQuiet.h"
+#include "FuzzScratch.h"
 #include "app/GameData.h"
-#include "engine/ActionManager.h"
-#include "engine/AudioEngine.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/files/FileUtils.h"
+#include "engine/nodes/Scene.h"
+#include "engine/rendering/Renderer.h"
+#include "engine/rendering/TextureCache.h"
 #include "level/LevelScene.h"
 #include "physics/MyContactListener.h"
 #include "platform/DataDirectory.h"
-#include "FuzzQuiet.h"
-#include "FuzzScratch.h"
 
 namespace {
 

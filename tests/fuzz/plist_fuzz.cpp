@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Plist.h"
 #include "FuzzQuiet.h"
+#include "engine/files/Plist.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/Sprite.h"
-#include "engine/Touch.h"
-#include "support/LevelFixture.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Sprite.h"
 #include "level/LevelHud.h"
 #include "level/LevelScene.h"
 #include "screens/MenuMusic.h"
+#include "support/LevelFixture.h"
 
 namespace {
 

@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "../app/StoreTestSupport.h"
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
 #include "characters/Player.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/TransitionFade.h"
-#include "support/LevelFixture.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/text/Label.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
 #include "objects/Door.h"
 #include "objects/Key.h"
-#include "objects/Portal.h"
 #include "objects/Orb.h"
+#include "objects/Portal.h"
 #include "physics/SpriteEX.h"
 #include "screens/LevelCompletedScene.h"
-#include "../app/StoreTestSupport.h"
+#include "support/LevelFixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/text/Label.h"
 #include "support/LevelFixture.h"
 
 namespace {

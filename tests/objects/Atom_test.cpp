@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/DesignMetres.h"
-#include "engine/AudioEngine.h"
-#include "engine/Speed.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Speed.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/nodes/Sprite.h"
 #include "objects/ObjectsTestLevel.h"
 #include "physics/CollisionCategories.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/DesignMetres.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "objects/Door.h"
 #include "objects/Key.h"
 #include "objects/ObjectsTestLevel.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "objects/Door.h"
 #include "objects/ForceField.h"
 #include "objects/Key.h"

@@ -9,10 +9,10 @@
 
 #include "app/GameData.h"
 #include "app/GameMode.h"
-#include "engine/Random.h"
-#include "engine/Renderer.h"
 #include "engine/TestFiles.h"
-#include "engine/TextureCache.h"
+#include "engine/core/Random.h"
+#include "engine/rendering/Renderer.h"
+#include "engine/rendering/TextureCache.h"
 #include "objects/Orb.h"
 #include "physics/SpriteEX.h"
 #include "support/GameFixture.h"

@@ -10,9 +10,9 @@
 
 #include "app/DesignMetres.h"
 #include "app/GameMode.h"
-#include "engine/Angles.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/core/Angles.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/rendering/Texture.h"
 #include "objects/ForceField.h"
 #include "objects/ObjectsTestLevel.h"
 #include "objects/Portal.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/GameData.h"
-#include "engine/AutoreleasePool.h"
 #include "engine/RenderTestSupport.h"
+#include "engine/core/AutoreleasePool.h"
 #include "physics/PhysicsTestWorld.h"
 #include "support/FreshGameData.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/director/Application.h"
 #include "support/InputFixture.h"
 
 namespace {

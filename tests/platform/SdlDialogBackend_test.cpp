@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Dialogs.h"
-#include "engine/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/system/Dialogs.h"
 
 using engine::NotificationCenter;
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
 
 namespace {
 

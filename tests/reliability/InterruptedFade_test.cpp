@@ -3,13 +3,13 @@
 // was bringing in must stop its actions and go, with every node it held.
 #include <gtest/gtest.h>
 
-#include "engine/ActionManager.h"
-#include "engine/Actions.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/TransitionFade.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 #include "support/EngineFixture.h"
 
 namespace {

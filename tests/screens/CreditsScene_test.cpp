@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "engine/AudioEngine.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/Urls.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/nodes/Menu.h"
+#include "engine/system/Urls.h"
+#include "engine/text/Label.h"
 #include "screens/ExternalLinks.h"
 #include "screens/ScreenFixture.h"
 #include "screens/SlidingMenuGrid.h"

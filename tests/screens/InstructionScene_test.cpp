@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/KeypadDispatcher.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/nodes/Menu.h"
+#include "engine/text/Label.h"
 #include "objects/Orb.h"
 #include "screens/ScreenFixture.h"
 #include "screens/WorldMenuScene.h"

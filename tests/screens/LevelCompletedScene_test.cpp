@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/LevelResult.h"
-#include "engine/AudioEngine.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/Urls.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/nodes/Menu.h"
+#include "engine/system/Urls.h"
+#include "engine/text/Label.h"
 #include "level/LevelScene.h"
 #include "objects/Atom.h"
 #include "screens/ExternalLinks.h"

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "app/GameData.h"
-#include "engine/AudioEngine.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TransitionFade.h"
-#include "screens/SplashScene.h"
 #include "engine/TestFiles.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Clock.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "screens/SplashScene.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include "app/GameData.h"
 #include "app/SQLiteDatabase.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/MenuItem.h"
-#include "engine/Scene.h"
 #include "engine/TestFiles.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Scene.h"
 #include "support/GameFixture.h"
 
 namespace screentest {

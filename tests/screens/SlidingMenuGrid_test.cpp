@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/GameData.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/director/Clock.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "app/GameMode.h"
 #include "app/SQLiteDatabase.h"
-#include "engine/AudioEngine.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/nodes/Menu.h"
+#include "engine/text/Label.h"
 #include "screens/ScreenFixture.h"
 #include "screens/WorldMenuScene.h"
 

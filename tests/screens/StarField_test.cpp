@@ -7,8 +7,8 @@
 #include <map>
 
 #include "app/GameData.h"
-#include "engine/Director.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
+#include "engine/director/Director.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/SQLiteDatabase.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/Urls.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/nodes/Menu.h"
+#include "engine/system/Urls.h"
+#include "engine/text/Label.h"
 #include "screens/CreditsScene.h"
 #include "screens/ExternalLinks.h"
 #include "screens/InstructionScene.h"

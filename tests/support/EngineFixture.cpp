@@ -1,7 +1,7 @@
 #include "support/EngineFixture.h"
 
-#include "engine/ActionManager.h"
-#include "engine/Director.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/director/Director.h"
 
 namespace enginetest {
 

@@ -4,8 +4,8 @@
 // advance time in fixed 1/60 s frames.
 #include <gtest/gtest.h>
 
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 
 namespace enginetest {
 

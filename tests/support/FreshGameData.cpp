@@ -6,7 +6,7 @@
 
 #include "app/DesignMetres.h"
 #include "app/GameMode.h"
-#include "engine/Director.h"
+#include "engine/director/Director.h"
 
 namespace gametest {
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Renderer.h"
-#include "engine/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/rendering/Renderer.h"
+#include "engine/rendering/TextureCache.h"
 #include "platform/DataDirectory.h"
 
 namespace gametest {

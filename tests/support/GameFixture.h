@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Renderer.h"
 #include "engine/TestFiles.h"
+#include "engine/rendering/Renderer.h"
 #include "support/EngineFixture.h"
 #include "support/FreshGameData.h"
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/Scene.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Scene.h"
 #include "support/EngineFixture.h"
 
 namespace inputtest {

@@ -2,11 +2,11 @@
 
 #include "app/DesignMetres.h"
 #include "app/SQLiteDatabase.h"
-#include "engine/AudioEngine.h"
-#include "engine/Dialogs.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/rendering/TextureCache.h"
+#include "engine/system/Dialogs.h"
 #include "physics/MyContactListener.h"
 
 namespace leveltest {

@@ -14,10 +14,10 @@
 
 #include "app/GameData.h"
 #include "characters/Player.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
 #include "engine/TestFiles.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/rendering/Renderer.h"
 #include "level/LevelScene.h"
 #include "physics/SpriteEX.h"
 #include "support/GameFixture.h"

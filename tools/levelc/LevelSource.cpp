@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Angles.h"
+#include "engine/core/Angles.h"
 
 namespace levels {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Angles.h"
+#include "engine/core/Angles.h"
 #include "levelformat/LevelAttributeValues.h"
 
 namespace levels {

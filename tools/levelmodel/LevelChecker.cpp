@@ -11,7 +11,7 @@
 #include "KeyGroups.h"
 #include "Reachability.h"
 #include "app/LevelAtoms.h"
-#include "engine/Angles.h"
+#include "engine/core/Angles.h"
 #include "levelformat/LevelAttributeValues.h"
 
 namespace levels {

@@ -17,7 +17,7 @@
 #include "app/DesignMetres.h"
 #include "app/GameMode.h"
 #include "app/LevelAtoms.h"
-#include "engine/Angles.h"
+#include "engine/core/Angles.h"
 
 namespace levels {
 

@@ -24,7 +24,7 @@
 #include "Geometry.h"
 #include "LevelFile.h"
 #include "Pictures.h"
-#include "engine/Angles.h"
+#include "engine/core/Angles.h"
 #include "levelformat/LevelAttributeValues.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "app/KiipHelper.h"
 #include "app/OSHelper.h"
 #include "app/PlatformDialog.h"
-#include "engine/Log.h"
-#include "engine/NotificationCenter.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "platform/android/JavaCall.h"
 
 using javacall::LocalRef;

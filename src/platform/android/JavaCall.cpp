@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace javacall {
 namespace {

@@ -3,9 +3,9 @@
 #include "app/AppiraterHelper.h"
 #include "app/KiipHelper.h"
 #include "app/PlatformDialog.h"
-#include "engine/Dialogs.h"
-#include "engine/Log.h"
-#include "engine/NotificationCenter.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/system/Dialogs.h"
 
 void AppiraterHelper::AppEnteredForeground(bool canPromptForRating) {
   engine::logAt(engine::LogLevel::Debug, "Rating prompt: entered foreground (%s)",

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "platform/web/PageHooks.h"
 #include "platform/web/PageInbox.h"
 

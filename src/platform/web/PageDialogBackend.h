@@ -6,7 +6,7 @@
 // overlay the answer is No. Message boxes go to the page and do not wait.
 #include <deque>
 
-#include "engine/Dialogs.h"
+#include "engine/system/Dialogs.h"
 
 namespace platform::web {
 

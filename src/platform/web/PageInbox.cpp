@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 namespace platform::web {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
 #include "platform/web/PageDialogBackend.h"
 #include "platform/web/PageHooks.h"
 #include "platform/web/PageInbox.h"

@@ -12,7 +12,7 @@
 #include "app/KiipHelper.h"
 #include "app/OSHelper.h"
 #include "app/PlatformDialog.h"
-#include "engine/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
 #include "platform/android/AndroidBridge.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "app/OSHelper.h"
 #include "app/PlatformDialog.h"
 #include "app/StoreTestSupport.h"
-#include "engine/Dialogs.h"
-#include "engine/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/system/Dialogs.h"
 #include "platform/DataDirectory.h"
 
 namespace {

@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/Factory.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/LayerGradient.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/director/Clock.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/LayerGradient.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/rendering/Texture.h"
+#include "engine/rendering/TextureCache.h"
+#include "engine/text/Label.h"
 
 namespace platform {
 

@@ -18,10 +18,10 @@
 //   points where it began and where it moved (the most recent 64);
 // - the back key ends the director; going to the background stops the
 //   animation and pauses the music, coming back restarts both.
-#include "engine/Application.h"
-#include "engine/Geometry.h"
-#include "engine/Factory.h"
-#include "engine/Layer.h"
+#include "engine/core/Geometry.h"
+#include "engine/director/Application.h"
+#include "engine/nodes/Factory.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class LayerColor;

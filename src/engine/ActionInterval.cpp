@@ -1,7 +1,0 @@
-#include "engine/ActionInterval.h"
-
-namespace engine {
-
-double ActionInterval::step(double dt) { return stepClock(dt); }
-
-}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/actions/ActionInterval.h"
+
+namespace engine {
+
+double ActionInterval::step(double dt) { return stepClock(dt); }
+
+}  // namespace engine

@@ -5,6 +5,7 @@ pkg_check_modules(TSAN_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 
 add_library(halcyra_tsan_store STATIC
   ${CMAKE_SOURCE_DIR}/src/app/SQLiteDatabase.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/LevelResult.cpp
   ${CMAKE_SOURCE_DIR}/src/app/PendingSaves.cpp
   ${CMAKE_SOURCE_DIR}/src/app/StringFormat.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataDirectory.cpp

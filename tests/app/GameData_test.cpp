@@ -235,7 +235,11 @@ TEST_F(GameDataStartUp, ProcessExitWaitsForLevelSaves) {
   EXPECT_EXIT(
       {
         // The child has no thread but this one: a store whose save worker an
-        // earlier test started would wait for that worker for ever.
+        // earlier test started would wait for that worker for ever. It is
+        // kept, never destroyed, and reachable, so the leak check at exit
+        // does not count it.
+        static SQLiteDatabase* const inherited = GameData.Database;
+        static_cast<void>(inherited);
         GameData.Database = new SQLiteDatabase();
         GameData.setDeviceSize(engine::Size(480, 320));
         for (int level = 1; level <= kSaves; ++level) {

@@ -222,21 +222,28 @@ bool SQLiteDatabase::VarExist(const std::string& name) {
 }
 
 void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {
+  unsigned long generation = 0;
   {
     std::lock_guard<std::mutex> lock(storeMutex());
-    // Behind a save still queued, a write waits its turn, so the newer value lands last.
-    if (saves_.running() == 0 && (setVarLocked(name, value) || !lockedOut())) return;
-    queuedValues_[name] = value;
+    // Behind a save still queued, a write waits its turn, so the newer value
+    // lands last. An older write of this name may be queued while the saver
+    // is already idle (it is handed over after the lock is let go): the newer
+    // value queues behind it too, or the older one would land over it.
+    const bool behindAnother = saves_.running() != 0 || queuedValues_.count(name) != 0;
+    if (!behindAnother && (setVarLocked(name, value) || !lockedOut())) return;
+    generation = ++queuedWrites_;
+    queuedValues_[name] = QueuedValue{value, generation};
   }
   retryOnSaver("Setting " + name + " could not be saved: the database stayed locked",
-               [this, name, value] { return setVarOnce(name, value); });
+               [this, name, value, generation] { return setVarOnce(name, value, generation); });
 }
 
-SQLiteDatabase::Outcome SQLiteDatabase::setVarOnce(const std::string& name, const std::string& value) {
+SQLiteDatabase::Outcome SQLiteDatabase::setVarOnce(const std::string& name, const std::string& value,
+                                                   unsigned long generation) {
   std::lock_guard<std::mutex> lock(storeMutex());
   if (setVarLocked(name, value)) {
     auto queued = queuedValues_.find(name);
-    if (queued != queuedValues_.end() && queued->second == value) queuedValues_.erase(queued);
+    if (queued != queuedValues_.end() && queued->second.generation == generation) queuedValues_.erase(queued);
     return Outcome::Done;
   }
   return lockedOut() ? Outcome::Locked : Outcome::Failed;
@@ -298,7 +305,7 @@ VarRead SQLiteDatabase::ReadVar(const std::string& name, std::string& value) {
   value.clear();
   auto queued = queuedValues_.find(name);
   if (queued != queuedValues_.end()) {
-    value = queued->second;
+    value = queued->second.value;
     return VarRead::Found;
   }
   bool found = false;

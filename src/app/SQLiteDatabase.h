@@ -102,7 +102,7 @@ class SQLiteDatabase {
   // Runs `attempt` on the saver until it is Done, Failed twice, or still
   // Locked after the patience; `what` names it in the log line of a loss.
   void retryOnSaver(const std::string& what, std::function<Outcome()> attempt);
-  Outcome setVarOnce(const std::string& name, const std::string& value);
+  Outcome setVarOnce(const std::string& name, const std::string& value, unsigned long generation);
   Outcome addToVarOnce(const std::string& name, int change);
   // One statement without parameters or results.
   bool execute(const char* sql);
@@ -119,8 +119,14 @@ class SQLiteDatabase {
   sqlite3* db_ = nullptr;
   std::set<std::string> loggedFailures_;  // guarded by the store's lock
   // Writes handed to the saver and not yet stored, by name; reads see them.
-  // Guarded by the store's lock.
-  std::map<std::string, std::string> queuedValues_;
+  // Each carries the number of its write, so only the newest one stored
+  // clears it. Guarded by the store's lock.
+  struct QueuedValue {
+    std::string value;
+    unsigned long generation = 0;
+  };
+  std::map<std::string, QueuedValue> queuedValues_;
+  unsigned long queuedWrites_ = 0;
   PendingSaves saves_;
   std::atomic<int> saverLockedAttempts_{0};  // the saver's attempts that met another process's lock
 };

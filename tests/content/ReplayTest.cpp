@@ -16,13 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ContentGaps.h"
 #include "ReplayScript.h"
+#include "ZoneTable.h"
 #include "content/ScratchFolder.h"
 #include "platform/HostProcess.h"
 
@@ -95,21 +95,7 @@ std::vector<Replay> replaysToPlay() {
 }
 
 // The zone table: zone number -> number of levels.
-std::map<int, int> shippedZones() {
-  std::map<int, int> zones;
-  std::ifstream in(fs::path(HALCYRA_CONTENT_DIR) / "Adventures.plist");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string plist = text.str();
-  static const std::regex zone(R"(<key>(\d+)</key>\s*<dict>([^]*?)</dict>)");
-  static const std::regex levelsEntry(R"(<key>Levels</key>\s*<string>(\d+)</string>)");
-  for (auto it = std::sregex_iterator(plist.begin(), plist.end(), zone); it != std::sregex_iterator(); ++it) {
-    const std::string body = (*it)[2];
-    std::smatch count;
-    if (std::regex_search(body, count, levelsEntry)) zones[std::stoi((*it)[1])] = std::stoi(count[1]);
-  }
-  return zones;
-}
+std::map<int, int> shippedZones() { return levels::readZoneTable(HALCYRA_CONTENT_DIR); }
 
 // The game's data folder and captured output for one replay.
 struct Scratch : contenttest::ScratchFolder {

@@ -2,14 +2,24 @@
 // Compiles the zone sources into CONTENT_DIR/Adventures/Z/L.P.xml and
 // CONTENT_DIR/Adventures.plist. With --check it writes nothing and fails when
 // a shipped file differs from what the sources give.
+//
+// The zone table is written whole, so every zone it lists must be among the
+// sources: compiling one zone alone would drop the others from the game. A
+// part file of a compiled zone that its source no longer gives (a level
+// renumbered or taken out) would still be loaded by the game, so it is
+// removed, or with --check reported.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "LevelSource.h"
+#include "ZoneTable.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +30,37 @@ std::string readAll(const fs::path& p) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Zones the table lists that no source gives, as "1, 3".
+std::string zonesLeftOut(const fs::path& content, const std::vector<levels::SourceZone>& zones) {
+  std::set<int> given;
+  for (const auto& zone : zones) given.insert(zone.number);
+  std::string missing;
+  for (const auto& [number, count] : levels::readZoneTable(content)) {
+    (void)count;
+    if (given.count(number)) continue;
+    missing += (missing.empty() ? "" : ", ") + std::to_string(number);
+  }
+  return missing;
+}
+
+// Part files (L.P.xml) in the folders of the compiled zones that are not
+// among `outputs`.
+std::vector<fs::path> staleParts(const fs::path& content, const std::vector<levels::SourceZone>& zones,
+                                 const std::set<fs::path>& outputs) {
+  static const std::regex partName(R"(\d+\.\d+\.xml)");
+  std::vector<fs::path> stale;
+  for (const auto& zone : zones) {
+    const fs::path folder = content / "Adventures" / std::to_string(zone.number);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      const fs::path path = entry.path();
+      if (std::regex_match(path.filename().string(), partName) && !outputs.count(path)) stale.push_back(path);
+    }
+  }
+  std::sort(stale.begin(), stale.end());
+  return stale;
 }
 
 }  // namespace
@@ -56,7 +97,27 @@ int main(int argc, char** argv) {
                            levels::partXml(part)});
   outputs.push_back({content / "Adventures.plist", levels::zoneTablePlist(zones)});
 
+  const std::string leftOut = zonesLeftOut(content, zones);
+  if (!leftOut.empty()) {
+    std::cerr << "levelc: " << (content / "Adventures.plist").string() << " also lists zone(s) " << leftOut
+              << ", whose sources are not given: give every zone's source (content/levels/zone*.lvl), or the "
+                 "zone table would lose them\n";
+    return 1;
+  }
+  std::set<fs::path> written;
+  for (const auto& output : outputs) written.insert(output.first);
+  const std::vector<fs::path> strays = staleParts(content, zones, written);
+
   int stale = 0;
+  for (const fs::path& path : strays) {
+    if (check) {
+      std::cerr << "levelc: " << path.string() << " is not given by the sources (run levelc to remove it)\n";
+      ++stale;
+    } else {
+      fs::remove(path);
+      std::cout << "removed " << path.string() << ": the sources no longer give it\n";
+    }
+  }
   for (const auto& [path, text] : outputs) {
     if (check) {
       if (!fs::exists(path) || readAll(path) != text) {

@@ -10,13 +10,13 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ContentGaps.h"
 #include "LevelStats.h"
+#include "ZoneTable.h"
 
 namespace {
 
@@ -28,19 +28,6 @@ std::string slurp(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::map<int, int> zoneTable(const std::string& content) {
-  std::map<int, int> zones;
-  const std::string plist = slurp((std::filesystem::path(content) / "Adventures.plist").string());
-  static const std::regex zone(R"(<key>(\d+)</key>\s*<dict>([^]*?)</dict>)");
-  static const std::regex count(R"(<key>Levels</key>\s*<string>(\d+)</string>)");
-  for (auto it = std::sregex_iterator(plist.begin(), plist.end(), zone); it != std::sregex_iterator(); ++it) {
-    const std::string body = (*it)[2];
-    std::smatch levels;
-    if (std::regex_search(body, levels, count)) zones[std::stoi((*it)[1])] = std::stoi(levels[1]);
-  }
-  return zones;
 }
 
 }  // namespace
@@ -67,7 +54,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const levels::Pictures pictures(resources);
-  const auto zones = zoneTable(content);
+  const auto zones = levels::readZoneTable(content);
   if (zones.empty()) {
     std::cerr << "levelstats: no zone table in " << content << "\n";
     return 2;

@@ -58,26 +58,10 @@ include(cmake/engine_rooms.cmake)
 halcyra_engine_rooms(halcyra_engine halcyra_web_deps)
 target_link_libraries(halcyra_engine PUBLIC halcyra_web_deps)
 
-# The objects below the level, which see no level/ or screens/ header, and
-# the level and the screens above them in one archive (as in the native build).
-halcyra_game_objects_sources(HALCYRA_GAME_OBJECTS_SOURCES)
-add_library(halcyra_game_objects OBJECT ${HALCYRA_GAME_OBJECTS_SOURCES})
-halcyra_layer_includes(halcyra_game_objects PUBLIC ${HALCYRA_GAME_OBJECTS_FOLDERS})
-target_link_libraries(halcyra_game_objects PUBLIC halcyra_engine)
-halcyra_warnings(halcyra_game_objects)
-
-halcyra_layer_sources(HALCYRA_GAME_SOURCES level screens)
-add_library(halcyra_game STATIC ${HALCYRA_GAME_SOURCES})
-halcyra_layer_includes(halcyra_game PUBLIC level screens)
-target_link_libraries(halcyra_game PUBLIC halcyra_game_objects halcyra_engine)
-halcyra_warnings(halcyra_game)
-
-halcyra_layer_sources(HALCYRA_LEVELFORMAT_SOURCES levelformat)
-add_library(halcyra_levelformat STATIC ${HALCYRA_LEVELFORMAT_SOURCES})
-halcyra_layer_includes(halcyra_levelformat PUBLIC levelformat)
-target_link_libraries(halcyra_levelformat PRIVATE halcyra_web_deps)
-halcyra_warnings(halcyra_levelformat)
-target_link_libraries(halcyra_game PUBLIC halcyra_levelformat)
+# The game's libraries as in the native build; the dependencies come
+# through the engine.
+include(cmake/game_layers.cmake)
+halcyra_game_layers(FORMAT_USES halcyra_web_deps)
 
 # The host: the desktop's parts (options, preflight, the turn, input, the
 # data folder) with the page's in place of its waiting, dialogs and address

@@ -62,13 +62,14 @@ if(HALCYRA_CONTENT_TEST_SOURCES)
     HALCYRA_RESOURCES_DIR="${HALCYRA_RESOURCES_DIR}"
     HALCYRA_LEVELCHECK_BINARY="$<TARGET_FILE:levelcheck>"
     HALCYRA_LEVELC_BINARY="$<TARGET_FILE:levelc>"
+    HALCYRA_LEVELPLAN_BINARY="$<TARGET_FILE:levelplan>"
     HALCYRA_GAME_BINARY="$<TARGET_FILE:halcyra_host>"
     HALCYRA_HOST_BINARY="$<TARGET_FILE:halcyra_host>")
   # Under the sanitizers only a fixed sample of the replays plays (.ci/run's time budget).
   if(HALCYRA_SANITIZE)
     target_compile_definitions(halcyra_content_tests PRIVATE HALCYRA_REPLAY_SAMPLE)
   endif()
-  add_dependencies(halcyra_content_tests levelcheck levelc halcyra_host content)
+  add_dependencies(halcyra_content_tests levelcheck levelc levelplan halcyra_host content)
   if(TARGET resources)
     add_dependencies(halcyra_content_tests resources)
   endif()

@@ -39,9 +39,9 @@ bool orbLost(const std::string& log) {
 
 }  // namespace
 
-GameRunResult runInGame(const std::string& game, const std::string& resources, const std::string& level,
-                        const std::string& mode, int frames, const std::string& scriptPath,
-                        const std::string& scratchDir, int timeoutSeconds) {
+GameRunResult runInGame(const std::string& game, const std::string& resources, const std::string& levelFolder,
+                        const std::string& level, const std::string& mode, int frames,
+                        const std::string& scriptPath, const std::string& scratchDir, int timeoutSeconds) {
   GameRunResult result;
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -53,7 +53,7 @@ GameRunResult runInGame(const std::string& game, const std::string& resources, c
   std::vector<std::string> args = {
       game,       "--headless", "--size", "480x320", "--data-dir", (fs::path(scratchDir) / "data").string(),
       "--start",  level,        "--mode", mode,      "--frames",   std::to_string(frames),
-      "--script", scriptPath};
+      "--script", scriptPath, "--search-path", levelFolder};
   if (!resources.empty()) {
     args.push_back("--resources");
     args.push_back(resources);

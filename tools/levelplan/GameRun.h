@@ -15,8 +15,11 @@ struct GameRunResult {
 };
 
 // `game` is the halcyra executable; the script is run for `frames` frames in `mode`.
-GameRunResult runInGame(const std::string& game, const std::string& resources, const std::string& level,
-                        const std::string& mode, int frames, const std::string& scriptPath,
-                        const std::string& scratchDir, int timeoutSeconds = 240);
+// `levelFolder` holds the Adventures folder the script was planned on: the
+// game reads the level from there, before its resources, so what is proven
+// is the level as planned even when the resources hold an older copy.
+GameRunResult runInGame(const std::string& game, const std::string& resources, const std::string& levelFolder,
+                        const std::string& level, const std::string& mode, int frames,
+                        const std::string& scriptPath, const std::string& scratchDir, int timeoutSeconds = 240);
 
 }  // namespace levels

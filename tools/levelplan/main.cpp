@@ -145,6 +145,16 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  // The game finds a level as "Adventures/Z/L.P.xml" in a search path, so
+  // the folder planned on is played only when it has that name.
+  std::filesystem::path planned = std::filesystem::absolute(adventures).lexically_normal();
+  if (planned.filename().empty()) planned = planned.parent_path();
+  if (!game.empty() && planned.filename() != "Adventures") {
+    std::cerr << "levelplan: with --game, ADVENTURES_DIR must be a folder named Adventures (got " << adventures
+              << "), so the game plays the level files planned on\n";
+    return 2;
+  }
+  const std::string levelFolder = planned.parent_path().string();
   if (drawn && mode != levels::Mode::Medium) {
     std::cerr << "levelplan: drawn strokes are planned in medium mode\n";
     return 2;
@@ -220,7 +230,7 @@ int main(int argc, char** argv) {
           std::filesystem::create_directories(scratch);
           std::ofstream(trial) << text;
           const levels::GameRunResult run = levels::runInGame(
-              game, resources, job.id, levels::modeName(o.mode), plan.frames, trial, scratch);
+              game, resources, levelFolder, job.id, levels::modeName(o.mode), plan.frames, trial, scratch);
           if (verbose) {
             std::lock_guard<std::mutex> lock(printing);
             std::cout << "  " << label << " try " << played << " (" << o.powerUps << " power-ups"

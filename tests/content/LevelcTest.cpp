@@ -60,8 +60,8 @@ class Levelc : public ::testing::Test {
   // Runs levelc on the content folder; the status and what it printed.
   std::pair<int, std::string> run(const std::string& arguments) const {
     const std::string out = scratch_.file("levelc.out");
-    const std::string command = std::string("'") + HALCYRA_LEVELC_BINARY + "' " + arguments + " >'" + out +
-                                "' 2>&1";
+    const std::string command =
+        std::string("'") + HALCYRA_LEVELC_BINARY + "' " + arguments + " >'" + out + "' 2>&1";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out)};
   }

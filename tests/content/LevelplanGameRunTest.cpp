@@ -29,11 +29,13 @@ struct PlanRun {
   std::string out;
 };
 
-PlanRun levelplan(const contenttest::ScratchFolder& scratch, const std::string& adventures, const std::string& id) {
+PlanRun levelplan(const contenttest::ScratchFolder& scratch, const std::string& adventures,
+                  const std::string& id) {
   const std::string out = scratch.file("levelplan.out");
   const std::string command = std::string("'") + HALCYRA_LEVELPLAN_BINARY + "' --resources '" +
-                              HALCYRA_RESOURCES_DIR + "' --game '" + HALCYRA_GAME_BINARY + "' --tries 3 --out '" +
-                              scratch.file("replays") + "' '" + adventures + "' " + id + " >'" + out + "' 2>&1";
+                              HALCYRA_RESOURCES_DIR + "' --game '" + HALCYRA_GAME_BINARY +
+                              "' --tries 3 --out '" + scratch.file("replays") + "' '" + adventures + "' " +
+                              id + " >'" + out + "' 2>&1";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out)};
 }

@@ -10,41 +10,18 @@
 
 #include "engine/core/NotificationCenter.h"
 #include "engine/system/Dialogs.h"
-
-using engine::NotificationCenter;
+#include "support/ResetDialogFixture.h"
 
 namespace {
 
-const char* const kYes = "event_message_reset_yes";
-const char* const kNo = "event_message_reset_no";
-
-class SdlDialogBackendTest : public testing::Test {
+class SdlDialogBackendTest : public ResetDialogFixture {
  protected:
-  void SetUp() override {
-    centre.setEngineThread(std::this_thread::get_id());
-    centre.deliverQueued();
-    for (const char* name : {kYes, kNo})
-      centre.addObserver(this, name, [this, name](engine::Ref*) { answers.push_back(name); });
-  }
-  void TearDown() override {
-    centre.removeAllObservers(this);
-    engine::setDialogBackend(nullptr);
-  }
-
-  void showResetDialog() {
-    engine::showConfirmDialog("Resetting game data will lose all game progress. Are you sure?",
-                              "Reset Game Data?", kYes, kNo);
-  }
-
   bool waitForQueuedPost() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (centre.queuedCount() == 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return centre.queuedCount() > 0;
   }
-
-  NotificationCenter& centre = NotificationCenter::shared();
-  std::vector<std::string> answers;
 };
 
 // The SDL confirmation answers from its own thread: the answer must wait in

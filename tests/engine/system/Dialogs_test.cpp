@@ -7,36 +7,13 @@
 #include "engine/TestFiles.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/system/HeadlessDialogBackend.h"
+#include "support/ResetDialogFixture.h"
 
-using engine::NotificationCenter;
 using enginetest::LogCapture;
 
 namespace {
 
-const char* const kYes = "event_message_reset_yes";
-const char* const kNo = "event_message_reset_no";
-
-class DialogsTest : public testing::Test {
- protected:
-  void SetUp() override {
-    centre.setEngineThread(std::this_thread::get_id());
-    centre.deliverQueued();
-    for (const char* name : {kYes, kNo})
-      centre.addObserver(this, name, [this, name](engine::Ref*) { answers.push_back(name); });
-  }
-  void TearDown() override {
-    centre.removeAllObservers(this);
-    engine::setDialogBackend(nullptr);
-  }
-
-  void showResetDialog() {
-    engine::showConfirmDialog("Resetting game data will lose all game progress. Are you sure?",
-                              "Reset Game Data?", kYes, kNo);
-  }
-
-  NotificationCenter& centre = NotificationCenter::shared();
-  std::vector<std::string> answers;
-};
+using DialogsTest = ResetDialogFixture;
 
 TEST_F(DialogsTest, HeadlessConfirmationWaitsForOneOfItsOwnAnswers) {
   auto headless = std::make_shared<engine::HeadlessDialogBackend>();

@@ -2,15 +2,15 @@
 // and part folders are the game's whole view of the levels, so what it
 // writes must never drop a zone or leave a level behind that no source gives.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/ScratchFolder.h"
+#include "platform/HostProcess.h"
 
 namespace {
 
@@ -40,13 +40,6 @@ atom 330 200
 door 404 140 90 0
 )";
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class Levelc : public ::testing::Test {
  protected:
   Levelc() : scratch_("levelc") {
@@ -57,18 +50,15 @@ class Levelc : public ::testing::Test {
   std::string source(const std::string& name) const { return scratch_.file(name); }
   fs::path content() const { return fs::path(scratch_.path()) / "content"; }
 
-  // Runs levelc on the content folder; the status and what it printed.
-  std::pair<int, std::string> run(const std::string& arguments) const {
-    const std::string out = scratch_.file("levelc.out");
-    const std::string command =
-        std::string("'") + HALCYRA_LEVELC_BINARY + "' " + arguments + " >'" + out + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out)};
-  }
-  std::pair<int, std::string> compile(const std::string& flags, const std::string& zones) const {
-    std::string arguments = flags + " '" + content().string() + "'";
-    for (char zone : zones) arguments += " '" + source(std::string("zone") + zone + ".lvl") + "'";
-    return run(arguments);
+  // Runs levelc on the content folder with the sources of `zones` (e.g.
+  // "12"); the status and what it printed.
+  std::pair<int, std::string> compile(const std::string& flag, const std::string& zones) const {
+    std::vector<std::string> args;
+    if (!flag.empty()) args.push_back(flag);
+    args.push_back(content().string());
+    for (char zone : zones) args.push_back(source(std::string("zone") + zone + ".lvl"));
+    const hosttest::HostExit exit = hosttest::runHostBinary(args, scratch_.path(), HALCYRA_LEVELC_BINARY);
+    return {exit.status, exit.out + exit.err};
   }
 
  private:
@@ -77,7 +67,7 @@ class Levelc : public ::testing::Test {
 
 TEST_F(Levelc, OneZoneAloneIsRefusedWhileTheTableListsAnother) {
   ASSERT_EQ(compile("", "12").first, 0);
-  const std::string table = slurp(content() / "Adventures.plist");
+  const std::string table = hosttest::slurp((content() / "Adventures.plist").string());
   ASSERT_NE(table.find("<key>2</key>"), std::string::npos) << table;
 
   for (const std::string flags : {"", "--check"}) {
@@ -85,7 +75,7 @@ TEST_F(Levelc, OneZoneAloneIsRefusedWhileTheTableListsAnother) {
     EXPECT_EQ(status, 1) << flags << "\n" << out;
     EXPECT_NE(out.find("also lists zone(s) 2"), std::string::npos) << flags << "\n" << out;
   }
-  EXPECT_EQ(slurp(content() / "Adventures.plist"), table);
+  EXPECT_EQ(hosttest::slurp((content() / "Adventures.plist").string()), table);
 }
 
 TEST_F(Levelc, APartFileNoSourceGivesIsReportedThenRemoved) {

@@ -37,11 +37,8 @@ std::string zonesLeftOut(const fs::path& content, const std::vector<levels::Sour
   std::set<int> given;
   for (const auto& zone : zones) given.insert(zone.number);
   std::string missing;
-  for (const auto& [number, count] : levels::readZoneTable(content)) {
-    (void)count;
-    if (given.count(number)) continue;
-    missing += (missing.empty() ? "" : ", ") + std::to_string(number);
-  }
+  for (const auto& listed : levels::readZoneTable(content))
+    if (!given.count(listed.first)) missing += (missing.empty() ? "" : ", ") + std::to_string(listed.first);
   return missing;
 }
 
